@@ -1,0 +1,163 @@
+#include "core/addr.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tv {
+namespace {
+
+// A whole decimal number (optionally signed), stored in its low 16 bits.
+bool ParseNumber(std::string_view s, int16_t& out) {
+  if (s.empty()) return false;
+  bool neg = false;
+  size_t i = 0;
+  if (s[0] == '-' || s[0] == '+') {
+    neg = s[0] == '-';
+    i = 1;
+    if (s.size() == 1) return false;
+  }
+  uint32_t v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10u + static_cast<uint32_t>(s[i] - '0');  // wraps; only the low 16 bits count
+  }
+  if (neg) v = 0u - v;
+  out = static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFFu));
+  return true;
+}
+
+void AppendNum(std::string& s, int v) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  s.append(buf, r.ptr);
+}
+
+int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+}  // namespace
+
+TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base) {
+  TFidoAddr r{base.Zone, base.Net, base.Node, 0};
+  if (auto at = text.find('@'); at != std::string_view::npos) text = text.substr(0, at);
+  if (text.empty()) return kInvalidAddr;
+  if (text.find_first_of(":/.") == std::string_view::npos) {
+    return ParseNumber(text, r.Node) ? r : kInvalidAddr;
+  }
+  std::string_view rest = text;
+  enum { kNone, kNode, kNet, kZone } upper = kNone;  // field taken by what remains at the left
+  if (auto dot = rest.find('.'); dot != std::string_view::npos) {
+    if (!ParseNumber(rest.substr(dot + 1), r.Point)) return kInvalidAddr;
+    rest = rest.substr(0, dot);
+    upper = kNode;
+  }
+  if (auto slash = rest.find('/'); slash != std::string_view::npos) {
+    if (!ParseNumber(rest.substr(slash + 1), r.Node)) return kInvalidAddr;
+    rest = rest.substr(0, slash);
+    upper = kNet;
+  }
+  if (auto colon = rest.find(':'); colon != std::string_view::npos) {
+    if (!ParseNumber(rest.substr(colon + 1), r.Net)) return kInvalidAddr;
+    rest = rest.substr(0, colon);
+    upper = kZone;
+  }
+  if (!rest.empty()) {
+    int16_t* field = upper == kZone ? &r.Zone : upper == kNet ? &r.Net : &r.Node;
+    if (!ParseNumber(rest, *field)) return kInvalidAddr;
+  }
+  return r;
+}
+
+TAreaLink ParseLink(std::string_view text, const TFidoAddr& base) {
+  return TAreaLink(ParseAddr(text, base));
+}
+
+std::string AddrNode(const TFidoAddr& a, bool pointZero) {
+  std::string s;
+  AppendNum(s, a.Node);
+  if (pointZero || a.Point != 0) {
+    s += '.';
+    AppendNum(s, a.Point);
+  }
+  return s;
+}
+
+std::string AddrNet(const TFidoAddr& a, bool pointZero) {
+  std::string s;
+  AppendNum(s, a.Net);
+  s += '/';
+  s += AddrNode(a, pointZero);
+  return s;
+}
+
+std::string AddrFull(const TFidoAddr& a, bool pointZero) {
+  std::string s;
+  AppendNum(s, a.Zone);
+  s += ':';
+  s += AddrNet(a, pointZero);
+  return s;
+}
+
+std::string AddrPoint(const TFidoAddr& a) {
+  std::string s = ".";
+  AppendNum(s, a.Point);
+  return s;
+}
+
+std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFidoAddr& a,
+                                      bool pointZero) {
+  const bool sameNet = ref && ref->Net == a.Net;
+  switch (kind) {
+    case 1:
+      return AddrFull(a, pointZero);
+    case 2:
+      return AddrNet(a, pointZero);
+    case 3:
+      return sameNet ? AddrNode(a, pointZero) : AddrNet(a, pointZero);
+    case 4:
+      if (!sameNet) return AddrNet(a, pointZero);
+      if (ref->Node != a.Node) return AddrNode(a, pointZero);
+      if (!pointZero && a.Point == 0) {
+        std::string s;
+        AppendNum(s, a.Node);
+        return s;
+      }
+      return AddrPoint(a);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string AddrFile(int level, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {
+  if (ref && ref->Zone == a.Zone) {
+    if (level >= 4 && ref->Net == a.Net && ref->Node == a.Node) return AddrPoint(a);
+    if (level >= 3 && ref->Net == a.Net) return AddrNode(a, pointZero);
+    if (level >= 2) return AddrNet(a, pointZero);
+  }
+  return AddrFull(a, pointZero);
+}
+
+int CompareAddr(const TFidoAddr& a, const TFidoAddr& b) {
+  if (int c = Cmp(a.Zone, b.Zone)) return c;
+  if (int c = Cmp(a.Net, b.Net)) return c;
+  if (int c = Cmp(a.Node, b.Node)) return c;
+  return Cmp(a.Point, b.Point);
+}
+
+bool LinkKeyLess(const TFidoAddr& a, const TFidoAddr& b) {
+  // Every key has the same shape (zone:net/node.point), so at the first difference either both
+  // texts hold digits of the same field or one field has ended, and an ended field (a
+  // separator) sorts first: compare field by field as decimal strings.
+  const int16_t fa[4] = {a.Zone, a.Net, a.Node, a.Point};
+  const int16_t fb[4] = {b.Zone, b.Net, b.Node, b.Point};
+  for (int i = 0; i < 4; ++i) {
+    if (fa[i] == fb[i]) continue;
+    char ba[8], bb[8];
+    auto ea = std::to_chars(ba, ba + sizeof ba, fa[i]).ptr;
+    auto eb = std::to_chars(bb, bb + sizeof bb, fb[i]).ptr;
+    return std::string_view(ba, static_cast<size_t>(ea - ba)) <
+           std::string_view(bb, static_cast<size_t>(eb - bb));
+  }
+  return false;
+}
+
+}  // namespace tv

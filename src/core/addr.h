@@ -1,0 +1,70 @@
+// FidoNet 4D addresses: parsing with the usual shorthand, the text forms, the screen and file
+// shortening rules and the numeric order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+struct TFidoAddr {
+  int16_t Zone = 0;
+  int16_t Net = 0;
+  int16_t Node = 0;
+  int16_t Point = 0;
+
+  // The marker that the parser gives for a text that is not an address.
+  bool IsInvalid() const { return Zone == -100 && Net == 0 && Node == 0 && Point == 0; }
+  friend bool operator==(const TFidoAddr&, const TFidoAddr&) = default;
+};
+
+inline constexpr TFidoAddr kInvalidAddr{-100, 0, 0, 0};
+
+// One link's subscription to one area: the address and its read-only mark.
+struct TAreaLink : TFidoAddr {
+  uint8_t ReadOnly = 0;
+
+  TAreaLink() = default;
+  explicit TAreaLink(const TFidoAddr& a, uint8_t ro = 0) : TFidoAddr(a), ReadOnly(ro) {}
+  const TFidoAddr& Addr() const { return *this; }
+};
+
+// Reads `text` against `base` (the address written before it, or the main address). Never
+// fails: a text that is not an address gives kInvalidAddr. The base's point is never inherited.
+TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base);
+TAreaLink ParseLink(std::string_view text, const TFidoAddr& base);
+
+// The four text forms. With pointZero off a node (Point 0) is written without ".0", except in
+// AddrPoint, which always gives "." + point.
+std::string AddrFull(const TFidoAddr& a, bool pointZero);
+std::string AddrNet(const TFidoAddr& a, bool pointZero);
+std::string AddrNode(const TFidoAddr& a, bool pointZero);
+std::string AddrPoint(const TFidoAddr& a);
+
+// Screen form of kind 1..4 against an optional reference (only Net and Node are compared).
+// Any other kind gives no text.
+std::optional<std::string> AddrScreen(int kind, const TFidoAddr* reference, const TFidoAddr& a,
+                                      bool pointZero);
+
+// Configuration-file form at `level` (AddressLength) against the address written just before
+// (none for the first of a chain). Reads back to `a` when parsed against `reference`.
+std::string AddrFile(int level, const TFidoAddr* reference, const TFidoAddr& a, bool pointZero);
+
+// -1, 0 or 1 by Zone, Net, Node, Point, each as a signed number.
+int CompareAddr(const TFidoAddr& a, const TFidoAddr& b);
+inline bool AddrLess(const TFidoAddr& a, const TFidoAddr& b) { return CompareAddr(a, b) < 0; }
+
+// The order of the link list: the AddrFull texts compared with the separators sorting before
+// digits, so 2:10/100.0 comes before 2:10/20.0. It does not depend on PointZero.
+bool LinkKeyLess(const TFidoAddr& a, const TFidoAddr& b);
+
+// The four numbers packed into one value, for hashing.
+inline uint64_t AddrPack(const TFidoAddr& a) {
+  return (uint64_t{static_cast<uint16_t>(a.Zone)} << 48) |
+         (uint64_t{static_cast<uint16_t>(a.Net)} << 32) |
+         (uint64_t{static_cast<uint16_t>(a.Node)} << 16) | uint64_t{static_cast<uint16_t>(a.Point)};
+}
+
+}  // namespace tv

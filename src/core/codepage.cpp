@@ -1,0 +1,116 @@
+// iconv-based conversion between the OEM page and UTF-8. Conversions never fail: a byte or
+// sequence that cannot be converted becomes one '?' and the conversion goes on after it.
+#include "core/codepage.h"
+
+#include <cerrno>
+#include <cstdint>
+
+#include <iconv.h>
+
+namespace tv {
+
+namespace {
+
+iconv_t Invalid() { return reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1)); }
+
+iconv_t Handle(void* p) { return static_cast<iconv_t>(p); }
+
+// Length of the UTF-8 sequence that begins with `lead` (1 for a stray or invalid byte), never
+// more than `left`.
+size_t Utf8SequenceLength(unsigned char lead, size_t left) {
+  size_t n = 1;
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+  } else if (lead >= 0xE0) {
+    n = lead <= 0xEF ? 3 : 1;
+  } else if (lead >= 0xC2) {
+    n = 2;
+  }
+  return n < left ? n : left;
+}
+
+// Runs `cd` over `in`. On an input sequence that cannot be converted, emits '?' and skips one
+// input unit: one byte, or for UTF-8 input the whole (possibly malformed) sequence.
+std::string Convert(iconv_t cd, std::string_view in, bool utf8Input) {
+  if (cd == Invalid()) return std::string(in);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  std::string out;
+  out.resize(in.size() * (utf8Input ? 1 : 3) + 16);
+  char* src = const_cast<char*>(in.data());  // iconv's interface is not const-correct
+  size_t srcLeft = in.size();
+  size_t used = 0;
+  while (srcLeft > 0) {
+    char* dst = out.data() + used;
+    size_t dstLeft = out.size() - used;
+    size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    used = out.size() - dstLeft;
+    if (rc != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2 + 16);
+      continue;
+    }
+    // EILSEQ (invalid or not representable) or EINVAL (incomplete at the end).
+    if (used + 1 > out.size()) out.resize(out.size() * 2 + 16);
+    out[used++] = '?';
+    size_t skip = utf8Input ? Utf8SequenceLength(static_cast<unsigned char>(*src), srcLeft) : 1;
+    if (utf8Input && skip > 1) {
+      // A malformed sequence: skip only the lead byte and the continuation bytes that follow.
+      size_t k = 1;
+      while (k < skip && (static_cast<unsigned char>(src[k]) & 0xC0) == 0x80) ++k;
+      skip = k;
+    }
+    src += skip;
+    srcLeft -= skip;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  // Flush any shift state (no-op for the stateless pages used here).
+  for (;;) {
+    char* dst = out.data() + used;
+    size_t dstLeft = out.size() - used;
+    size_t rc = iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    used = out.size() - dstLeft;
+    if (rc != static_cast<size_t>(-1) || errno != E2BIG) break;
+    out.resize(out.size() * 2 + 16);
+  }
+  out.resize(used);
+  return out;
+}
+
+}  // namespace
+
+CodePage::CodePage(std::string oemName) : toUtf8_(Invalid()), toOem_(Invalid()) {
+  if (!Reopen(oemName)) Reopen("CP866");
+  if (oemName_.empty()) oemName_ = std::move(oemName);
+}
+
+CodePage::~CodePage() {
+  if (Handle(toUtf8_) != Invalid()) iconv_close(Handle(toUtf8_));
+  if (Handle(toOem_) != Invalid()) iconv_close(Handle(toOem_));
+}
+
+bool CodePage::Reopen(const std::string& oemName) {
+  if (oemName.empty()) return false;
+  iconv_t a = iconv_open("UTF-8", oemName.c_str());
+  if (a == Invalid()) return false;
+  iconv_t b = iconv_open(oemName.c_str(), "UTF-8");
+  if (b == Invalid()) {
+    iconv_close(a);
+    return false;
+  }
+  if (Handle(toUtf8_) != Invalid()) iconv_close(Handle(toUtf8_));
+  if (Handle(toOem_) != Invalid()) iconv_close(Handle(toOem_));
+  toUtf8_ = a;
+  toOem_ = b;
+  oemName_ = oemName;
+  return true;
+}
+
+std::string CodePage::OemToUtf8(std::string_view oem) const {
+  return Convert(Handle(toUtf8_), oem, false);
+}
+
+std::string CodePage::Utf8ToOem(std::string_view utf8) const {
+  return Convert(Handle(toOem_), utf8, true);
+}
+
+}  // namespace tv

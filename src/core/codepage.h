@@ -1,0 +1,30 @@
+// Conversion between the OEM code page of the configuration files (CP866 by default) and the
+// display text, which is UTF-8 everywhere on this platform. A character that the target page
+// lacks becomes '?'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+class CodePage {
+ public:
+  explicit CodePage(std::string oemName = "CP866");
+  ~CodePage();
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+
+  // Switches to another OEM page; false (keeping the old one) when iconv does not know it.
+  bool Reopen(const std::string& oemName);
+  const std::string& OemName() const { return oemName_; }
+  std::string OemToUtf8(std::string_view oem) const;
+  std::string Utf8ToOem(std::string_view utf8) const;
+
+ private:
+  std::string oemName_;
+  void* toUtf8_;  // iconv_t
+  void* toOem_;   // iconv_t
+};
+
+}  // namespace tv

@@ -1,0 +1,40 @@
+// The log file: one line per event, "<short date> <long time> <message>", opened for each line.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace tv {
+
+class Log {
+ public:
+  using Clock = std::function<std::time_t()>;
+
+  Log() = default;
+  // `path` empty means no log at all for this run. `eol` is the line end written.
+  Log(std::string path, bool enabled, bool debug, Clock clock = {});
+
+  // Appends one line; an empty message writes an empty line. Lost silently on failure.
+  void Line(const std::string& message) const;
+  // A line written only when the Debug setting is on.
+  void Debug(const std::string& message) const {
+    if (debug_) Line(message);
+  }
+
+  bool debug() const { return debug_; }
+  void set_enabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_ && !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+  // The date and time prefix for `t` in the user's locale (%x and %X), without the trailing blank.
+  static std::string Stamp(std::time_t t);
+
+ private:
+  std::string path_;
+  bool enabled_ = false;
+  bool debug_ = false;
+  Clock clock_;
+};
+
+}  // namespace tv

@@ -1,0 +1,43 @@
+// Every platform service that a test must control: message boxes, questions, input, file
+// dialogs, clipboard, launching a command, opening a URL and measuring text. Three
+// implementations: the Qt window, the console (batch mode) and the scripted one for tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+enum class Answer { Yes, No, Cancel };
+enum class FontKind { Window, Grid, GridBold };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // An information box. A CR in the text starts a new line.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // An error box (the platform's error text for a failed input/output operation and the like).
+  virtual void ShowError(const std::string& text) = 0;
+  // A question with Yes and No, and Cancel when `withCancel`.
+  virtual Answer Confirm(const std::string& text, bool withCancel) = 0;
+  // A single-line input box; nullopt on Cancel. `masked` hides what is typed.
+  virtual std::optional<std::string> InputBox(const std::string& caption,
+                                              const std::string& prompt,
+                                              const std::string& initial, bool masked) = 0;
+  // A save or open dialog; `filter` in the form "Name (*.x)|*.x|Other|*.*". nullopt on Cancel.
+  virtual std::optional<std::string> SaveFileDialog(const std::string& title,
+                                                    const std::string& defaultExt,
+                                                    const std::string& filter) = 0;
+  virtual std::optional<std::string> OpenFileDialog(const std::string& title,
+                                                    const std::string& filter) = 0;
+  virtual void SetClipboard(const std::string& text) = 0;
+  // Starts a command line without waiting for it; false when it could not be started.
+  virtual bool Launch(const std::string& commandLine) = 0;
+  virtual bool OpenUrl(const std::string& url) = 0;
+  // Width in pixels of a UTF-8 text in the given font.
+  virtual int TextWidth(std::string_view text, FontKind font) = 0;
+};
+
+}  // namespace tv

@@ -1,0 +1,38 @@
+// One run of the program: the platform, the settings file, the settings, the log, the code
+// page and the store. Every command receives it by reference; tests build one in a few lines.
+#pragma once
+
+#include <string>
+
+#include "core/codepage.h"
+#include "core/ini.h"
+#include "core/log.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "core/store.h"
+#include "core/substr.h"
+
+namespace tv {
+
+struct Session {
+  Session(Platform& p, std::string iniPath, std::string oemPage = "CP866")
+      : platform(p), ini(std::move(iniPath)), oem(std::move(oemPage)) {}
+
+  Platform& platform;
+  IniFile ini;
+  Settings settings;
+  Log log;
+  CodePage oem;
+  Store store;
+  SubstrMatcher substr;
+  std::string exeDir;    // directory of the executable, with a trailing '/'
+  std::string baseName;  // the executable's name cut at its first '.'
+
+  // Shows `text` through the platform and writes it to the log.
+  void Report(const std::string& text) {
+    log.Line(text);
+    platform.ShowMessage(text);
+  }
+};
+
+}  // namespace tv

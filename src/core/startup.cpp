@@ -1,0 +1,99 @@
+#include "core/startup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/batch.h"
+#include "config/readers.h"
+
+namespace tv {
+namespace {
+
+// The directory (with its trailing '/') and the base name of the settings file's path.
+void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& base) {
+  const size_t slash = iniPath.rfind('/');
+  dir = slash == std::string::npos ? std::string() : iniPath.substr(0, slash + 1);
+  base = slash == std::string::npos ? iniPath : iniPath.substr(slash + 1);
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".ini") == 0)
+    base.resize(base.size() - 4);
+}
+
+// Creates the log file when it does not exist yet, so that a run always leaves one.
+void TouchLog(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+StartupResult Startup(Session& s, const std::vector<std::string>& params) {
+  SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
+  s.settings = LoadSettings(s.ini, s.exeDir, s.baseName);
+  if (s.settings.OemCodePage != s.oem.OemName() && !s.oem.Reopen(s.settings.OemCodePage)) {
+    s.platform.ShowError("Unknown OEM code page " + s.settings.OemCodePage + " (" +
+                         s.ini.path() + "); using " + s.oem.OemName());
+  }
+  if (s.settings.LogEnabled) {
+    TouchLog(s.settings.Log);
+    s.log = Log(s.settings.Log, true, s.settings.Debug);
+  } else {
+    s.log = Log(std::string(), false, s.settings.Debug);
+  }
+  s.log.Line(std::string("Start ") + kVersionText);
+
+  s.log.Debug("parsing SQAFIX.CFG");
+  s.store.MainAddr = TFidoAddr{2, 0, 0, 0};
+  if (Status st = ReadSqaFixConfig(s); !st.ok()) {
+    s.log.Line(st.message());
+    s.platform.ShowError(st.message());
+    return {false, 1};
+  }
+  s.log.Debug("parsing SQUISH.CFG");
+  if (Status st = ReadSquishConfig(s); !st.ok()) {
+    s.log.Line(st.message());
+    s.platform.ShowError(st.message());
+    return {false, 1};
+  }
+
+  s.log.Debug("param zone");
+  if (params.size() > 2) return {false, RunBatch(s, params)};
+  if (!params.empty()) {
+    s.log.Line("Show command-line help");
+    s.platform.ShowMessage(CommandLineHelp());
+  }
+  return {true, 0};
+}
+
+std::string WindowCaption(const Session& s) {
+  return "[" + AddrFull(s.store.MainAddr, s.settings.PointZero) + "]   Tallivar";
+}
+
+std::string ApplicationTitle(const Session& s) {
+  return "Tallivar  [" + AddrFull(s.store.MainAddr, s.settings.PointZero) + "]";
+}
+
+void FinishStartup(Session& s) {
+  if (s.store.PwdListSet)
+    ApplyPasswordList(s);  // logs "parsing passwordlist" itself
+  else
+    s.log.Debug("parsing passwordlist");
+  if (s.settings.ShowNote) ReadNotes(s);  // logs "parsing notes" itself
+  s.log.Debug("formcreate close");
+}
+
+void Shutdown(Session& s) {
+  s.log.Debug("formclose begin");
+  s.store.SquishLines.clear();
+  s.store.SqaLines.clear();
+  s.log.Debug("configs was closed");
+  s.store.AreaList.clear();
+  s.log.Debug("areas was closed");
+  s.store.LinkList.Clear();
+  s.log.Debug("links was closed");
+  s.log.Line("Shutdown Tallivar");
+  s.log.Line("");
+  s.log.Debug("form close end");
+  if (s.log.debug()) s.log.Line("");
+}
+
+}  // namespace tv

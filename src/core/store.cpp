@@ -1,0 +1,98 @@
+#include "core/store.h"
+
+#include <algorithm>
+
+namespace tv {
+
+TLinkRec* TLinkList::Find(const TFidoAddr& a) {
+  auto it = byAddr_.find(AddrPack(a));
+  return it == byAddr_.end() ? nullptr : it->second;
+}
+
+const TLinkRec* TLinkList::Find(const TFidoAddr& a) const {
+  auto it = byAddr_.find(AddrPack(a));
+  return it == byAddr_.end() ? nullptr : it->second;
+}
+
+int TLinkList::IndexOf(const TFidoAddr& a) const {
+  auto it = std::lower_bound(items_.begin(), items_.end(), a,
+                             [](const std::unique_ptr<TLinkRec>& r, const TFidoAddr& key) {
+                               return LinkKeyLess(r->Addr, key);
+                             });
+  if (it == items_.end() || !((*it)->Addr.Addr() == a)) return -1;
+  return static_cast<int>(it - items_.begin());
+}
+
+TLinkRec& TLinkList::Add(std::unique_ptr<TLinkRec> rec) {
+  if (TLinkRec* old = Find(rec->Addr)) return *old;
+  rec->Addr.ReadOnly = 0;
+  auto it = std::upper_bound(items_.begin(), items_.end(), rec->Addr.Addr(),
+                             [](const TFidoAddr& key, const std::unique_ptr<TLinkRec>& r) {
+                               return LinkKeyLess(key, r->Addr);
+                             });
+  TLinkRec* raw = rec.get();
+  items_.insert(it, std::move(rec));
+  byAddr_.emplace(AddrPack(raw->Addr), raw);
+  return *raw;
+}
+
+void TLinkList::RemoveAt(int i) {
+  auto it = items_.begin() + i;
+  byAddr_.erase(AddrPack((*it)->Addr));
+  items_.erase(it);
+}
+
+void TLinkList::Clear() {
+  items_.clear();
+  byAddr_.clear();
+}
+
+void Store::NoteGroupUsed(char g) {
+  if (g >= 'A' && g <= 'Z') GroupsUsed[static_cast<size_t>(g - 'A')] = 1;
+}
+
+void Store::RaiseLinkMaxima() {
+  for (const auto& a : AreaList) {
+    MaxLinks = std::max(MaxLinks, static_cast<int>(a->Links.size()));
+    MaxPassive = std::max(MaxPassive, static_cast<int>(a->PassiveLinks.size()));
+  }
+}
+
+void Store::SortAreas(AreaSortOrder order) {
+  using P = std::unique_ptr<TAreaRec>;
+  auto desc = [](const TAreaRec& a) -> const std::string& {
+    static const std::string empty;
+    return a.Description ? *a.Description : empty;
+  };
+  switch (order) {
+    case AreaSortOrder::ByName:
+      std::sort(AreaList.begin(), AreaList.end(),
+                [](const P& a, const P& b) { return a->Tag < b->Tag; });
+      break;
+    case AreaSortOrder::ByGroup:
+      std::sort(AreaList.begin(), AreaList.end(), [](const P& a, const P& b) {
+        auto ga = static_cast<unsigned char>(a->Group), gb = static_cast<unsigned char>(b->Group);
+        return ga != gb ? ga < gb : a->Tag < b->Tag;
+      });
+      break;
+    case AreaSortOrder::ByDescription:
+      std::sort(AreaList.begin(), AreaList.end(),
+                [&](const P& a, const P& b) { return desc(*a) < desc(*b); });
+      break;
+    case AreaSortOrder::ByLinkCount:
+      std::sort(AreaList.begin(), AreaList.end(),
+                [](const P& a, const P& b) { return a->Links.size() > b->Links.size(); });
+      break;
+  }
+}
+
+void Store::MoveArea(int from, int to) {
+  if (from == to || from < 0 || to < 0 || from >= AreaCount() || to >= AreaCount()) return;
+  auto first = AreaList.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
+}
+
+}  // namespace tv

@@ -1,0 +1,178 @@
+// The one in-memory store of areas, links and the raw lines of both configuration files.
+// Everything the readers fill, the grids show, the commands change and the writers put back
+// lives here; there are no globals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/addr.h"
+
+namespace tv {
+
+using TListLink = std::vector<TAreaLink>;
+using TListInteger = std::vector<int32_t>;
+using TextList = std::vector<std::string>;
+
+// One echo area: one EchoArea or LocalArea definition of squish.cfg joined with its SqaFix data.
+struct TAreaRec {
+  std::string Tag;   // upper case
+  std::string Path;  // as written in squish.cfg
+  TextList ExtraFlags;  // squish.cfg flags not modelled, verbatim, in file order
+  TextList SqaOptions;  // "+x" / "-x" words of the sqafix.cfg ECHOAREA line
+  TListLink Links;          // sorted by address after loading
+  TListLink PassiveLinks;   // -y addresses, then the sqafix.cfg ECHOAREA addresses
+  uint8_t Passthru = 0;
+  uint8_t SquishBase = 0;
+  uint8_t HasGroupFlag = 0;
+  uint8_t HasDescFlag = 0;
+  uint8_t HasPassiveFlag = 0;
+  uint8_t IsLocal = 0;
+  int32_t MaxMsgs = -1;
+  int32_t SkipMsgs = -1;
+  int32_t MaxDays = -1;
+  int32_t LineNo = 1;
+  std::optional<TFidoAddr> PrimaryAddr;
+  char Group = ' ';
+  std::optional<std::string> Description;  // OEM bytes
+  std::optional<TextList> Notes;
+
+  // Kept so that a save never loses what the tosser relies on:
+  std::string Comment;       // squish.cfg text from the first ';' of the area's lines on
+  TextList BadWords;         // squish.cfg words whose address did not parse, verbatim
+  TListLink OrphanRO;        // -x addresses that name no link of the area
+  TextList SqaBadWords;      // sqafix.cfg ECHOAREA address tokens that did not parse
+};
+
+// One sqafix.cfg ECHOAREA line, alive only during start-up.
+struct TDescRec {
+  std::string Tag;
+  char Group = ' ';
+  std::string Description;
+  TListLink Links;
+  TextList Options;
+  TextList BadWords;  // address tokens that did not parse, verbatim
+};
+
+// One link: a node or point the system exchanges mail with.
+struct TLinkRec {
+  TAreaLink Addr;
+  std::string Name;      // UTF-8 (converted from the OEM page)
+  std::string Password;
+  uint8_t AllGroups = 0;
+  uint8_t PwdSource = 0;  // 0 sqafix.cfg only / none, 1 from the password list, 2 same in both
+  std::array<uint8_t, 26> Groups{};  // 0 none, 1 upper case (full), 2 lower case (read-only)
+  TextList Options;
+  TListInteger AreaIdx;
+  std::vector<uint8_t> AreaRO;
+  TextList Notes;
+};
+
+// The links, kept in the order of LinkKeyLess (the text order of their AddrFull keys) without
+// duplicates. Keyed on the four numbers, so a change of PointZero never loses a link.
+// Lookup by address is O(1); by index O(1); adding is O(n) (a hub has hundreds of links).
+class TLinkList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  TLinkRec& operator[](int i) { return *items_[static_cast<size_t>(i)]; }
+  const TLinkRec& operator[](int i) const { return *items_[static_cast<size_t>(i)]; }
+
+  TLinkRec* Find(const TFidoAddr& a);
+  const TLinkRec* Find(const TFidoAddr& a) const;
+  int IndexOf(const TFidoAddr& a) const;  // -1 when absent
+
+  // Adds the record under its address; an address already present keeps its entry and the
+  // new record is dropped. Returns the record held for that address.
+  TLinkRec& Add(std::unique_ptr<TLinkRec> rec);
+  void RemoveAt(int i);
+  void Clear();
+
+ private:
+  std::vector<std::unique_ptr<TLinkRec>> items_;
+  std::unordered_map<uint64_t, TLinkRec*> byAddr_;
+};
+
+// One line of a configuration file as read: its text, or a slot where a regenerated line goes.
+struct RawLine {
+  enum Kind : uint8_t { Text, AreaSlot, NodeSlot };
+  Kind kind = Text;
+  std::string text;  // for Text: the line exactly as read, without its line end
+};
+
+enum class LineEnd : uint8_t { CRLF, LF };
+
+// What a reader keeps of a file's framing so that the writer can put it back byte for byte.
+struct FileShape {
+  LineEnd eol = LineEnd::LF;   // CR LF when the first line end was CR LF
+  bool finalEol = true;        // the last line had a line end
+  std::string tail;            // bytes from a Ctrl-Z on (squish.cfg), written back as they stood
+};
+
+enum class AreaSortOrder { ByName, ByGroup, ByDescription, ByLinkCount };
+
+struct Store {
+  std::vector<std::unique_ptr<TAreaRec>> AreaList;
+  TLinkList LinkList;
+  std::vector<TDescRec> DescList;  // start-up only
+
+  std::vector<RawLine> SquishLines;
+  std::vector<RawLine> SqaLines;
+  FileShape SquishShape;
+  FileShape SqaShape;
+  int NodeTailLine = 0;
+
+  TFidoAddr MainAddr{2, 0, 0, 0};
+
+  // Derived values.
+  int MaxNodeAddrLen = 0;
+  int MaxGroupsLen = 0;
+  int MaxLinks = 0;
+  int MaxPassive = 0;
+  int MaxTagLen = 0;
+  std::array<uint8_t, 26> GroupsUsed{};
+
+  // sqafix.cfg settings the editor manages.
+  bool DefaultNodeGroupsSeen = false;
+  std::array<uint8_t, 26> DefaultNodeGroups{};
+  int32_t NewAreaMaxMsgs = -1;
+  int32_t NewAreaSkipMsgs = -1;
+  int32_t NewAreaMaxDays = -1;
+  std::string PwdListFile;
+  bool PwdListSet = false;
+
+  // Pixel widths of the widest tag, description and link address, for the grid columns.
+  int TagWidth = 0;
+  int DescWidth = 0;
+  int LinkWidth = 60;
+
+  bool SquishChanged = false;
+  bool SqaChanged = false;
+  bool LinksStale = false;
+
+  int AreaCount() const { return static_cast<int>(AreaList.size()); }
+  TAreaRec& Area(int i) { return *AreaList[static_cast<size_t>(i)]; }
+  const TAreaRec& Area(int i) const { return *AreaList[static_cast<size_t>(i)]; }
+
+  // Records `g` as the group of some area when it is a letter A..Z.
+  void NoteGroupUsed(char g);
+  // Recomputes MaxLinks and MaxPassive from the areas (they never shrink below what they were).
+  void RaiseLinkMaxima();
+
+  void SortAreas(AreaSortOrder order);
+  // Moves the area at `from` to `to`, shifting the areas between by one.
+  void MoveArea(int from, int to);
+};
+
+// Group letter helpers: index 0..25 for A..Z (either case), -1 otherwise.
+inline int GroupIndex(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  return -1;
+}
+
+}  // namespace tv
