@@ -3,6 +3,7 @@
 // what its writer needs to put it back byte for byte.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,26 @@ Status ReadSquishConfig(Session& s);
 void ReadSquishText(Session& s, std::string_view bytes, const std::string& path);
 void ReconcileDescriptions(Session& s);
 
+// The password list named by PASSWORDLIST (run when PwdListSet). A file that cannot be
+// opened is logged ("Error open passwordlist file") and nothing changes.
 void ApplyPasswordList(Session& s);
+void ApplyPasswordText(Session& s, std::string_view bytes);
+// The notes file of COMMON/NoteFile (run when ShowNote). "Error open notes file" is logged
+// when it cannot be opened.
 void ReadNotes(Session& s);
-// Adds the link's password to the password list (Join new link).
+void ReadNotesText(Session& s, std::string_view bytes);
+// Adds "<address> <password>" to the password list after its last real entry (Join new link),
+// when PasswordlistTouch and PwdListSet are on. A list that cannot be opened is only logged
+// and gives Ok; an error Status is a failed write, for the caller to show.
 Status AppendPassword(Session& s, TLinkRec& link);
+
+// Small text helpers shared by the readers.
+// Drops leading and trailing blanks and control characters (bytes 0..32).
+std::string_view TrimLine(std::string_view line);
+// Skips blanks and TABs from `pos`, then gives the run of other bytes (empty at the end of
+// the line); `pos` ends right after it.
+std::string_view NextWord(std::string_view line, size_t& pos);
+// A decimal number with an optional sign that fits in 32 bits; false otherwise.
+bool ParseDecimal32(std::string_view text, int32_t& out);
 
 }  // namespace tv

@@ -2,10 +2,10 @@
 // sequence that cannot be converted becomes one '?' and the conversion goes on after it.
 #include "core/codepage.h"
 
+#include <iconv.h>
+
 #include <cerrno>
 #include <cstdint>
-
-#include <iconv.h>
 
 namespace tv {
 

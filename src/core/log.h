@@ -12,9 +12,11 @@ class Log {
   using Clock = std::function<std::time_t()>;
 
   Log() = default;
-  // `path` empty means no log at all for this run. `eol` is the line end written.
+  // `path` empty means no log at all for this run. Lines end with LF.
   Log(std::string path, bool enabled, bool debug, Clock clock = {});
 
+  // Start-up: creates the file when missing (opened for appending and closed again).
+  void Touch() const;
   // Appends one line; an empty message writes an empty line. Lost silently on failure.
   void Line(const std::string& message) const;
   // A line written only when the Debug setting is on.

@@ -41,7 +41,10 @@ struct Settings {
 };
 
 // Start-up steps 2 and 3: reads every setting in order, writes Version and Author, and fills in
-// the missing keys that are written back. `noteFileExists` turns ShowNote off when false.
+// the missing keys that are written back; ShowNote is turned off when NoteFile names no existing
+// file. Also the Log path of step 4 (written back when missing and LogEnabled is on; empty when
+// logging is off) and COMMON/OemCodePage (not written back). A failed write of the settings file
+// is not an error here: the values in force are returned all the same.
 Settings LoadSettings(IniFile& ini, const std::string& exeDir, const std::string& baseName);
 
 // The configuration paths are read from the INI file each time a file is opened or saved.

@@ -1,8 +1,5 @@
 #include "core/startup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "cli/batch.h"
 #include "config/readers.h"
 
@@ -18,12 +15,6 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
     base.resize(base.size() - 4);
 }
 
-// Creates the log file when it does not exist yet, so that a run always leaves one.
-void TouchLog(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd >= 0) ::close(fd);
-}
-
 }  // namespace
 
 StartupResult Startup(Session& s, const std::vector<std::string>& params) {
@@ -34,8 +25,8 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
                          s.ini.path() + "); using " + s.oem.OemName());
   }
   if (s.settings.LogEnabled) {
-    TouchLog(s.settings.Log);
     s.log = Log(s.settings.Log, true, s.settings.Debug);
+    s.log.Touch();
   } else {
     s.log = Log(std::string(), false, s.settings.Debug);
   }

@@ -57,6 +57,8 @@ struct TDescRec {
   TListLink Links;
   TextList Options;
   TextList BadWords;  // address tokens that did not parse, verbatim
+  std::string RawLine;  // the line exactly as read, for writing back one that no area took
+  int SqaLineIdx = -1;  // index of its AreaSlot in SqaLines
 };
 
 // One link: a node or point the system exchanges mail with.
@@ -119,6 +121,9 @@ struct Store {
   std::vector<std::unique_ptr<TAreaRec>> AreaList;
   TLinkList LinkList;
   std::vector<TDescRec> DescList;  // start-up only
+  // ECHOAREA lines of areas squish.cfg lacks, in file order: kept so that the sqafix.cfg
+  // writer puts them back as they stood (TDescRec::RawLine).
+  std::vector<TDescRec> LeftDescs;
 
   std::vector<RawLine> SquishLines;
   std::vector<RawLine> SqaLines;

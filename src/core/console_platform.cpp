@@ -1,0 +1,79 @@
+#include "core/console_platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tv {
+
+int FixedTextWidth(std::string_view text) {
+  int points = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++points;
+  }
+  return points * 7;
+}
+
+std::string ConsolePlatform::ConsoleText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  out += '\n';
+  return out;
+}
+
+void ConsolePlatform::ShowMessage(const std::string& text) {
+  std::string s = ConsoleText(text);
+  std::fwrite(s.data(), 1, s.size(), out_);
+  std::fflush(out_);
+}
+
+void ConsolePlatform::ShowError(const std::string& text) {
+  std::string s = ConsoleText(text);
+  std::fwrite(s.data(), 1, s.size(), err_);
+  std::fflush(err_);
+}
+
+Answer ConsolePlatform::Confirm(const std::string&, bool) { return Answer::No; }
+
+std::optional<std::string> ConsolePlatform::InputBox(const std::string&, const std::string&,
+                                                     const std::string&, bool) {
+  return std::nullopt;
+}
+
+std::optional<std::string> ConsolePlatform::SaveFileDialog(const std::string&, const std::string&,
+                                                           const std::string&) {
+  return std::nullopt;
+}
+
+std::optional<std::string> ConsolePlatform::OpenFileDialog(const std::string&, const std::string&) {
+  return std::nullopt;
+}
+
+void ConsolePlatform::SetClipboard(const std::string&) {}
+
+bool ConsolePlatform::Launch(const std::string& commandLine) {
+  // Reap children of earlier launches that have ended, so they do not linger as zombies.
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  std::string cmd = commandLine;
+  char sh[] = "/bin/sh";
+  char dashC[] = "-c";
+  char* argv[] = {sh, dashC, cmd.data(), nullptr};
+  pid_t pid = 0;
+  return posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) == 0;
+}
+
+bool ConsolePlatform::OpenUrl(const std::string&) { return false; }
+
+int ConsolePlatform::TextWidth(std::string_view text, FontKind) { return FixedTextWidth(text); }
+
+}  // namespace tv

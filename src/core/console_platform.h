@@ -1,0 +1,43 @@
+// The platform of the batch mode: no window, so messages go to standard output and errors to
+// standard error. Questions are never asked in batch mode: Confirm answers No and every input
+// or file dialog is cancelled.
+#pragma once
+
+#include <cstdio>
+
+#include "core/platform.h"
+
+namespace tv {
+
+class ConsolePlatform : public Platform {
+ public:
+  ConsolePlatform(std::FILE* out = stdout, std::FILE* err = stderr) : out_(out), err_(err) {}
+
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  Answer Confirm(const std::string& text, bool withCancel) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial, bool masked) override;
+  std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& defaultExt,
+                                            const std::string& filter) override;
+  std::optional<std::string> OpenFileDialog(const std::string& title,
+                                            const std::string& filter) override;
+  void SetClipboard(const std::string& text) override;
+  // Runs the command line through /bin/sh -c without waiting for it.
+  bool Launch(const std::string& commandLine) override;
+  bool OpenUrl(const std::string& url) override;
+  // 7 pixels per character (UTF-8 code point), whatever the font.
+  int TextWidth(std::string_view text, FontKind font) override;
+
+  // A message's text as a console line: CR and CR LF become LF, and a final LF is added.
+  static std::string ConsoleText(const std::string& text);
+
+ private:
+  std::FILE* out_;
+  std::FILE* err_;
+};
+
+// Pixel width used by the console and scripted platforms: 7 per UTF-8 code point.
+int FixedTextWidth(std::string_view text);
+
+}  // namespace tv

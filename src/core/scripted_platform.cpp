@@ -1,0 +1,45 @@
+#include "core/scripted_platform.h"
+
+#include "core/console_platform.h"
+
+namespace tv {
+
+namespace {
+
+template <typename T, typename D>
+T Pop(std::deque<T>& q, D def) {
+  if (q.empty()) return def;
+  T v = std::move(q.front());
+  q.pop_front();
+  return v;
+}
+
+}  // namespace
+
+Answer ScriptedPlatform::Confirm(const std::string& text, bool) {
+  confirmations.push_back(text);
+  return Pop(answers, Answer::No);
+}
+
+std::optional<std::string> ScriptedPlatform::InputBox(const std::string&, const std::string& prompt,
+                                                      const std::string&, bool) {
+  prompts.push_back(prompt);
+  return Pop(inputs, std::nullopt);
+}
+
+std::optional<std::string> ScriptedPlatform::SaveFileDialog(const std::string& title,
+                                                            const std::string&,
+                                                            const std::string&) {
+  dialogs.push_back(title);
+  return Pop(files, std::nullopt);
+}
+
+std::optional<std::string> ScriptedPlatform::OpenFileDialog(const std::string& title,
+                                                            const std::string&) {
+  dialogs.push_back(title);
+  return Pop(files, std::nullopt);
+}
+
+int ScriptedPlatform::TextWidth(std::string_view text, FontKind) { return FixedTextWidth(text); }
+
+}  // namespace tv

@@ -1,0 +1,54 @@
+// The platform of the tests: every answer is queued in advance and everything shown is
+// recorded. An empty queue answers No to a question and Cancel to an input or file dialog.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform.h"
+
+namespace tv {
+
+class ScriptedPlatform : public Platform {
+ public:
+  // Recorded output.
+  std::vector<std::string> messages;       // ShowMessage texts
+  std::vector<std::string> errors;         // ShowError texts
+  std::vector<std::string> confirmations;  // Confirm texts, in the order asked
+  std::vector<std::string> prompts;        // InputBox prompts, in the order asked
+  std::vector<std::string> dialogs;        // titles of the file dialogs, in the order shown
+  std::vector<std::string> clipboard;      // every text put on the clipboard
+  std::vector<std::string> launched;       // command lines started
+  std::vector<std::string> urls;           // URLs opened
+
+  // Queued input.
+  std::deque<Answer> answers;                     // for Confirm
+  std::deque<std::optional<std::string>> inputs;  // for InputBox; nullopt = Cancel
+  std::deque<std::optional<std::string>> files;   // for both file dialogs; nullopt = Cancel
+  bool launchSucceeds = true;
+
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  Answer Confirm(const std::string& text, bool withCancel) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial, bool masked) override;
+  std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& defaultExt,
+                                            const std::string& filter) override;
+  std::optional<std::string> OpenFileDialog(const std::string& title,
+                                            const std::string& filter) override;
+  void SetClipboard(const std::string& text) override { clipboard.push_back(text); }
+  bool Launch(const std::string& commandLine) override {
+    launched.push_back(commandLine);
+    return launchSucceeds;
+  }
+  bool OpenUrl(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  // 7 pixels per UTF-8 code point, whatever the font.
+  int TextWidth(std::string_view text, FontKind font) override;
+};
+
+}  // namespace tv

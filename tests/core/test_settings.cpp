@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "support/testutil.h"
+
+namespace tv {
+namespace {
+
+using tvtest::ReadFile;
+using tvtest::TempDir;
+using tvtest::WriteFile;
+
+TEST(Settings, PathsFromTheExecutableName) {
+  struct Case {
+    const char *exe, *ini, *base, *dir;
+  };
+  const Case cases[] = {
+      {"/opt/x.y", "/opt/x.ini", "x", "/opt/"},
+      {"/opt/x.y.exe", "/opt/x.ini", "x", "/opt/"},
+      {"/usr/bin/tallivar", "/usr/bin/tallivar.ini", "tallivar", "/usr/bin/"},
+      {"/a.b/c", "/a.b/c.ini", "c", "/a.b/"},  // a dot in the directory plays no part
+      {"prog.bin", "prog.ini", "prog", ""},
+  };
+  for (const Case& c : cases) {
+    std::string base, dir;
+    EXPECT_EQ(SettingsPathFor(c.exe, &base, &dir), c.ini);
+    EXPECT_EQ(base, c.base);
+    EXPECT_EQ(dir, c.dir);
+  }
+  EXPECT_FALSE(ExecutablePath(nullptr).empty());
+}
+
+TEST(Settings, FirstRunFillsInTheFile) {
+  TempDir d;
+  std::string base, dir;
+  const std::string iniPath = SettingsPathFor(d / "x.y", &base, &dir);
+  ASSERT_EQ(iniPath, d / "x.ini");
+  IniFile ini(iniPath);
+  Settings s = LoadSettings(ini, dir, base);
+
+  const std::string want =
+      "[COMMON]\n"
+      "Version=Tallivar version 0.30_5 alpha\n"
+      "Author=Tallivar: an echomail configuration editor for Squish and SqaFix nodes\n"
+      "Tosser=c:\\t-mail\\tossl.bat\n"
+      "Squish=" +
+      dir +
+      "squish.cfg\n"
+      "Sqafix=" +
+      dir +
+      "sqafix.cfg\n"
+      "AddressLength=1\n"
+      "AddressLengthS=1\n"
+      "LogEnabled=1\n"
+      "SqafixConfigSave=1\n"
+      "Log=" +
+      dir +
+      "x.log\n"
+      "\n"
+      "[Interface]\n"
+      "ShowPassiveLinks=1\n"
+      "\n"
+      "[NewLinkAreas]\n"
+      "NewAreasPlace=\n"
+      "\n"
+      "[NewLink]\n"
+      "Groups=\n";
+  EXPECT_EQ(ReadFile(iniPath), want);
+
+  EXPECT_FALSE(s.Debug);
+  EXPECT_FALSE(s.Parma);
+  EXPECT_TRUE(s.PasswordlistTouch);
+  EXPECT_EQ(s.PasswordsPolicy, 0);
+  EXPECT_TRUE(s.Use9);
+  EXPECT_FALSE(s.KeepDollar);
+  EXPECT_FALSE(s.ShowNote);
+  EXPECT_FALSE(s.RecodeNote);
+  EXPECT_EQ(s.NoteFile, "-");
+  EXPECT_FALSE(s.AutoWidth);
+  EXPECT_TRUE(s.PointZero);
+  EXPECT_TRUE(s.Maximize);
+  EXPECT_EQ(s.Tosser, "c:\\t-mail\\tossl.bat");
+  EXPECT_EQ(s.AddressLength, 1);
+  EXPECT_EQ(s.AddressLengthS, 1);
+  EXPECT_TRUE(s.LogEnabled);
+  EXPECT_EQ(s.SqafixConfigSave, 1);
+  EXPECT_EQ(s.Log, d / "x.log");
+  EXPECT_TRUE(s.ShowPassiveLinks);
+  EXPECT_EQ(s.OemCodePage, "CP866");
+  EXPECT_EQ(SquishCfgPath(ini), d / "squish.cfg");
+  EXPECT_EQ(SqafixCfgPath(ini), d / "sqafix.cfg");
+
+  // A second start changes nothing.
+  LoadSettings(ini, dir, base);
+  EXPECT_EQ(ReadFile(iniPath), want);
+}
+
+TEST(Settings, DashAndMinusOneCountAsMissing) {
+  TempDir d;
+  WriteFile(d / "t.ini",
+            "[Common]\r\n"
+            "Version=old\r\n"
+            "Tosser=-\r\n"
+            "Squish=/cfg/squish.cfg\r\n"
+            "Sqafix=-\r\n"
+            "AddressLength=-1\r\n"
+            "AddressLengthS=4\r\n"
+            "LogEnabled=0\r\n"
+            "SqafixConfigSave=7\r\n"
+            "PasswordsPolicy=-1\r\n"
+            "NoteFile=-\r\n"
+            "OemCodePage=CP437 \r\n"
+            "Debug=1\r\n"
+            "use#9=0\r\n"
+            "Keep$=1\r\n"
+            "[Interface]\r\n"
+            "ShowPassiveLinks=-1\r\n"
+            "ShowNote=1\r\n"
+            "PointZero=0\r\n"
+            "[NewLink]\r\n"
+            "Groups=ABc\r\n");
+  IniFile ini(d / "t.ini");
+  Settings s = LoadSettings(ini, d.path() + "/", "t");
+  EXPECT_EQ(ReadFile(d / "t.ini"),
+            "[Common]\r\n"
+            "Version=Tallivar version 0.30_5 alpha\r\n"
+            "Tosser=c:\\t-mail\\tossl.bat\r\n"
+            "Squish=/cfg/squish.cfg\r\n"
+            "Sqafix=" +
+                d.path() +
+                "/sqafix.cfg\r\n"
+                "AddressLength=1\r\n"
+                "AddressLengthS=4\r\n"
+                "LogEnabled=0\r\n"
+                "SqafixConfigSave=7\r\n"  // used as read, not corrected
+                "PasswordsPolicy=-1\r\n"  // missing, but not written back
+                "NoteFile=-\r\n"
+                "OemCodePage=CP437 \r\n"
+                "Debug=1\r\n"
+                "use#9=0\r\n"
+                "Keep$=1\r\n"
+                "Author=Tallivar: an echomail configuration editor for Squish and SqaFix nodes\r\n"
+                "[Interface]\r\n"
+                "ShowPassiveLinks=1\r\n"
+                "ShowNote=1\r\n"
+                "PointZero=0\r\n"
+                "[NewLink]\r\n"
+                "Groups=ABc\r\n"
+                "\r\n"
+                "[NewLinkAreas]\r\n"
+                "NewAreasPlace=\r\n");
+  EXPECT_EQ(s.AddressLength, 1);
+  EXPECT_EQ(s.AddressLengthS, 4);
+  EXPECT_EQ(s.SqafixConfigSave, 7);
+  EXPECT_EQ(s.PasswordsPolicy, 0);
+  EXPECT_FALSE(s.LogEnabled);
+  EXPECT_EQ(s.Log, "");      // no log file when logging is off at start-up
+  EXPECT_FALSE(s.ShowNote);  // no notes file
+  EXPECT_FALSE(s.PointZero);
+  EXPECT_TRUE(s.Debug);
+  EXPECT_FALSE(s.Use9);
+  EXPECT_TRUE(s.KeepDollar);
+  EXPECT_TRUE(s.ShowPassiveLinks);
+  EXPECT_EQ(s.OemCodePage, "CP437");
+}
+
+TEST(Settings, NoteFileMustExistForShowNote) {
+  TempDir d;
+  WriteFile(d / "notes.txt", "x\n");
+  for (const auto& [note, shown] : std::vector<std::pair<std::string, bool>>{
+           {d / "notes.txt", true}, {d / "gone.txt", false}}) {
+    WriteFile(d / "t.ini", "[COMMON]\nNoteFile=" + note + "\nLog=" + (d / "own.log") +
+                               "\n[Interface]\nShowNote=1\n");
+    IniFile ini(d / "t.ini");
+    Settings s = LoadSettings(ini, d.path() + "/", "t");
+    EXPECT_EQ(s.ShowNote, shown) << note;
+    EXPECT_EQ(s.NoteFile, note);
+    EXPECT_EQ(s.Log, d / "own.log");
+  }
+}
+
+TEST(Settings, ConfigPathsAreReadEachTime) {
+  TempDir d;
+  IniFile ini(d / "t.ini");
+  EXPECT_EQ(SquishCfgPath(ini), "squish.cfg");
+  EXPECT_EQ(SqafixCfgPath(ini), "sqafix.cfg");
+  WriteFile(d / "t.ini", "[COMMON]\nSquish=\"/a/squish.cfg  \"\nSqafix=\n");
+  EXPECT_EQ(SquishCfgPath(ini), "/a/squish.cfg");
+  EXPECT_EQ(SqafixCfgPath(ini), "sqafix.cfg");
+  WriteFile(d / "t.ini", "[COMMON]\nSquish=/b/squish.cfg\n");
+  EXPECT_EQ(SquishCfgPath(ini), "/b/squish.cfg");
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,97 @@
+// The start-up and shut-down sequence over real files in a scratch directory.
+#include <gtest/gtest.h>
+
+#include "core/scripted_platform.h"
+#include "core/startup.h"
+#include "support/testutil.h"
+
+namespace {
+
+using tvtest::ReadFile;
+using tvtest::TempDir;
+using tvtest::WriteFile;
+
+// The messages of the log, without their date and time.
+std::vector<std::string> LogMessages(const std::string& path) {
+  std::vector<std::string> out;
+  std::string text = ReadFile(path), line;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // "<date> <time> <message>": the date and the time hold no blank in the C locale.
+    size_t a = line.find(' ');
+    size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+    out.push_back(b == std::string::npos ? std::string() : line.substr(b + 1));
+    pos = end + 1;
+  }
+  return out;
+}
+
+struct StartupFixture : ::testing::Test {
+  TempDir dir;
+  tv::ScriptedPlatform platform;
+  std::string ini = dir / "tallivar.ini";
+
+  void SetUp() override {
+    WriteFile(dir / "sqafix.cfg", "Address 2:5020/9999\r\nNode 2:5020/52 PW A\r\n");
+    WriteFile(dir / "squish.cfg", "EchoArea FOO path -$ 2:5020/52\r\n");
+    WriteFile(ini, "[COMMON]\nSquish=" + (dir / "squish.cfg") + "\nSqafix=" +
+                       (dir / "sqafix.cfg") + "\n");
+  }
+};
+
+TEST_F(StartupFixture, WindowedRunLogsOnlyStartAndShutdown) {
+  tv::Session s(platform, ini);
+  tv::StartupResult r = tv::Startup(s, {});
+  ASSERT_TRUE(r.runWindow);
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(s.store.AreaCount(), 1);
+  EXPECT_EQ(tv::WindowCaption(s), "[2:5020/9999.0]   Tallivar");
+  EXPECT_EQ(tv::ApplicationTitle(s), "Tallivar  [2:5020/9999.0]");
+  tv::FinishStartup(s);
+  tv::Shutdown(s);
+  EXPECT_EQ(LogMessages(dir / "tallivar.log"),
+            (std::vector<std::string>{"Start Tallivar version 0.30_5 alpha", "Shutdown Tallivar",
+                                      ""}));
+}
+
+TEST_F(StartupFixture, OneOrTwoParametersShowHelpThenTheWindow) {
+  for (const std::vector<std::string>& params :
+       {std::vector<std::string>{"x"}, std::vector<std::string>{"x", "y"}}) {
+    tv::ScriptedPlatform p;
+    tv::Session s(p, ini);
+    tv::StartupResult r = tv::Startup(s, params);
+    EXPECT_TRUE(r.runWindow);
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_EQ(p.messages[0].rfind("Tallivar может работать", 0), 0u);
+  }
+  EXPECT_EQ(LogMessages(dir / "tallivar.log")[1], "Show command-line help");
+}
+
+TEST_F(StartupFixture, ThreeParametersRunTheBatchModeAndExit) {
+  tv::Session s(platform, ini);
+  tv::StartupResult r = tv::Startup(s, {"+RO", "2:5020/52", "*"});
+  EXPECT_FALSE(r.runWindow);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(ReadFile(dir / "squish.cfg").find("-x2:5020/52.0"), std::string::npos);
+}
+
+TEST_F(StartupFixture, ConfigurationThatCannotBeOpenedEndsWithOne) {
+  for (const char* missing : {"sqafix.cfg", "squish.cfg"}) {
+    SetUp();
+    std::filesystem::remove(dir / missing);
+    tv::ScriptedPlatform p;
+    tv::Session s(p, ini);
+    tv::StartupResult r = tv::Startup(s, {});
+    EXPECT_FALSE(r.runWindow);
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string text = "Error open file " + (dir / missing);
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_EQ(p.errors[0], text);
+    EXPECT_EQ(LogMessages(dir / "tallivar.log").back(), text);
+  }
+}
+
+}  // namespace
