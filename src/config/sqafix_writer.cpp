@@ -1,0 +1,269 @@
+// Writing sqafix.cfg: the raw lines as they were read, with the ECHOAREA slots refilled from
+// AreaList, the NODE slots from LinkList and the DEFAULTNODEGROUPS lines from the store.
+// "Save all configs" lives here too, since it decides whether this file is written.
+#include <array>
+#include <string_view>
+
+#include "config/writers.h"
+#include "core/safefile.h"
+
+namespace tv {
+namespace {
+
+void Blanks(std::string& out, long n) {
+  if (n > 0) out.append(static_cast<size_t>(n), ' ');
+}
+
+long Len(const std::string& t) { return static_cast<long>(t.size()); }
+
+// Whether the policy keeps the password out of sqafix.cfg (it lives in the password list).
+bool WritesStar(int policy, uint8_t source) {
+  if (policy == 0) return source == 1;
+  if (policy == 1) return source == 1 || source == 2;
+  return false;
+}
+
+bool IsDefaultNodeGroups(const std::string& raw) {
+  static constexpr std::string_view kKey = "DEFAULTNODEGROUPS";
+  if (raw.size() < kKey.size()) return false;
+  for (size_t i = 0; i < kKey.size(); ++i) {
+    char c = raw[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kKey[i]) return false;
+  }
+  return true;
+}
+
+void AppendGroupLetters(std::string& out, const std::array<uint8_t, 26>& table) {
+  for (int g = 0; g < 26; ++g) {
+    if (table[static_cast<size_t>(g)] == 1) out += static_cast<char>('A' + g);
+    if (table[static_cast<size_t>(g)] == 2) out += static_cast<char>('a' + g);
+  }
+}
+
+// Gives an area without a group letter the group A, as SqaFix needs one.
+void CorrectGroup(Store& st, TAreaRec& a) {
+  if (a.Group < 'A' || a.Group > 'Z') {
+    a.Group = 'A';
+    st.NoteGroupUsed('A');
+  }
+}
+
+class SqaGenerator {
+ public:
+  explicit SqaGenerator(Session& s)
+      : s_(s), st_(s.store), eol_(s.store.SqaShape.eol == LineEnd::CRLF ? "\r\n" : "\n") {}
+
+  std::string Run();
+
+ private:
+  // Line ends go before every line but the first, and after the last when the file had it.
+  void Emit(const std::string& line) {
+    if (lines_++ > 0) out_ += eol_;
+    out_ += line;
+  }
+  void Debug(const std::string& m) const { s_.log.Debug(m); }
+  void NodeTail();
+  void AreaSlot(int k);
+  void NodeSlot(int k);
+
+  Session& s_;
+  Store& st_;
+  const std::string_view eol_;
+  std::string out_;
+  size_t lines_ = 0;
+  int i_ = 0;  // next area
+  int n_ = 0;  // next link
+};
+
+void SqaGenerator::NodeTail() {
+  const bool debug = s_.log.debug();
+  for (; n_ < st_.LinkList.Count(); ++n_) {
+    const TLinkRec& l = st_.LinkList[n_];
+    if (l.Password.empty()) continue;
+    if (debug) Debug("posnode" + std::to_string(n_) + " ");
+    Emit(NodeLine(s_, l, true));
+    if (debug) Debug("ok pos");
+  }
+}
+
+// The next area SqaFix manages takes the slot. An area it does not manage takes none: were it
+// to use up a slot, every save would drop that slot and move the later ECHOAREA lines up
+// across the raw lines between them, and a save would never reach a fixed point.
+void SqaGenerator::AreaSlot(int k) {
+  while (i_ < st_.AreaCount() && !st_.Area(i_).Description) ++i_;
+  if (i_ >= st_.AreaCount()) return;
+  TAreaRec& a = st_.Area(i_);
+  if (s_.log.debug()) {
+    Debug("nil");
+    Debug("save sqa in 2  line " + std::to_string(k) + " node " + std::to_string(n_) + " area " +
+          std::to_string(i_));
+  }
+  CorrectGroup(st_, a);
+  Emit(EchoAreaLine(s_, a));
+  if (s_.log.debug())
+    Debug("getstr sqa area " + std::to_string(i_) + " of " + std::to_string(st_.AreaCount() - 1));
+  ++i_;
+}
+
+void SqaGenerator::NodeSlot(int k) {
+  Debug("np");
+  while (n_ < st_.LinkList.Count() && st_.LinkList[n_].Password.empty()) ++n_;
+  if (n_ >= st_.LinkList.Count()) return;
+  const TLinkRec& l = st_.LinkList[n_];
+  if (s_.log.debug())
+    Debug(std::to_string(n_) + " " + AddrFull(l.Addr, s_.settings.PointZero) + " " +
+          std::to_string(k) + " " + std::to_string(st_.NodeTailLine));
+  Emit(NodeLine(s_, l, false));
+  ++n_;
+}
+
+std::string SqaGenerator::Run() {
+  size_t estimate = 0;
+  for (const RawLine& l : st_.SqaLines) estimate += l.text.size() + 2;
+  estimate += static_cast<size_t>(st_.AreaCount()) * (static_cast<size_t>(st_.MaxTagLen) + 80);
+  estimate += static_cast<size_t>(st_.LinkList.Count()) * 80;
+  for (const TDescRec& d : st_.LeftDescs) estimate += d.RawLine.size() + 2;
+  out_.reserve(estimate);
+
+  const bool debug = s_.log.debug();
+  Debug("save sqa in 1");
+  const int count = static_cast<int>(st_.SqaLines.size());
+  for (int k = 0; k < count; ++k) {
+    if (debug) Debug("line --" + std::to_string(k));
+    if (k == st_.NodeTailLine) NodeTail();
+    const RawLine& l = st_.SqaLines[static_cast<size_t>(k)];
+    switch (l.kind) {
+      case RawLine::AreaSlot:
+        AreaSlot(k);
+        break;
+      case RawLine::NodeSlot:
+        NodeSlot(k);
+        break;
+      case RawLine::Text:
+        if (debug) Debug("save sqa line " + std::to_string(k));
+        if (st_.DefaultNodeGroupsSeen && IsDefaultNodeGroups(l.text)) {
+          std::string line = l.text.substr(0, 17);
+          line += ' ';
+          AppendGroupLetters(line, st_.DefaultNodeGroups);
+          Emit(line);
+        } else {
+          Emit(l.text);
+        }
+        if (debug) Debug("saved sqa line " + std::to_string(k));
+        break;
+    }
+  }
+  // A file without a place for new NODE lines (an empty one) gets them here rather than
+  // losing the passwords of the links joined into it.
+  NodeTail();
+
+  Debug("save all sqa lines");
+  for (; i_ < st_.AreaCount(); ++i_) {
+    TAreaRec& a = st_.Area(i_);
+    if (!a.Description) continue;
+    CorrectGroup(st_, a);
+    Emit(EchoAreaLine(s_, a));
+  }
+  // SqaFix areas that squish.cfg lacks go back as they stood, after every generated
+  // ECHOAREA line; on the next load they are read and put back at this same place.
+  for (const TDescRec& d : st_.LeftDescs) Emit(d.RawLine);
+
+  if (lines_ > 0 && st_.SqaShape.finalEol) out_ += eol_;
+  out_ += st_.SqaShape.tail;
+  return std::move(out_);
+}
+
+}  // namespace
+
+std::string EchoAreaLine(const Session& s, const TAreaRec& area) {
+  std::string out;
+  out.reserve(24 + static_cast<size_t>(s.store.MaxTagLen) +
+              (area.Description ? area.Description->size() : 0) + area.PassiveLinks.size() * 16);
+  out += "EchoArea ";
+  out += area.Tag;
+  Blanks(out, s.store.MaxTagLen - Len(area.Tag) + 1);
+  out += area.Group;
+  out += s.settings.Use9 ? '\t' : ' ';
+  if (area.Description && !area.Description->empty()) {
+    out += " \"";
+    out += *area.Description;
+    out += '"';
+  }
+  for (const std::string& o : area.SqaOptions) {
+    out += ' ';
+    out += o;
+  }
+  for (const std::string& w : area.SqaBadWords) {
+    out += ' ';
+    out += w;
+  }
+  for (const TAreaLink& l : area.PassiveLinks) {
+    out += ' ';
+    out += AddrFull(l, s.settings.PointZero);
+  }
+  return out;
+}
+
+std::string NodeLine(const Session& s, const TLinkRec& link, bool atTail) {
+  const long width = s.store.MaxNodeAddrLen;
+  std::string out = "Node    ";
+  const std::string addr = AddrFull(link.Addr, s.settings.PointZero);
+  out += addr;
+  Blanks(out, width + 3 - Len(addr));
+  out += ' ';
+  if (WritesStar(s.settings.PasswordsPolicy, link.PwdSource)) {
+    out += '*';
+    Blanks(out, width + 2);
+  } else {
+    out += link.Password;
+    Blanks(out, width + 3 - Len(link.Password));
+  }
+  out += ' ';
+  std::string groups;
+  if (link.AllGroups == 1) groups += '*';
+  AppendGroupLetters(groups, link.Groups);
+  out += groups;
+  Blanks(out, s.store.MaxGroupsLen + 1 - Len(groups));
+  out += ' ';
+  for (const std::string& o : link.Options) {
+    out += o;
+    out += ' ';
+  }
+  if (!link.Name.empty() || atTail) {
+    out += '"';
+    out += s.oem.Utf8ToOem(link.Name);
+    out += '"';
+  }
+  return out;
+}
+
+std::string GenerateSqaFixCfg(Session& s) { return SqaGenerator(s).Run(); }
+
+Status savesqaClick(Session& s) {
+  s.log.Debug("save sqa begin");
+  const std::string name = SqafixCfgPath(s.ini);
+  s.log.Debug("save sqa proc");
+  const std::string bytes = GenerateSqaFixCfg(s);
+  Status st = SafeWriteFile(name, bytes, BackupName(name));
+  if (!st.ok()) return st;
+  s.log.Line("Save sqafix config " + name);
+  s.store.SqaChanged = false;
+  s.log.Debug("save sqa end");
+  return st;
+}
+
+Status savebothconfig(Session& s) {
+  s.log.Debug("saveboth begin");
+  Status st = SaveSquishCfg(s);
+  if (!st.ok()) return st;  // a failed save stops the command; both flags stay as they are
+  const int mode = s.settings.SqafixConfigSave;
+  if (mode == 2 || (mode == 1 && s.store.SqaChanged)) {
+    st = savesqaClick(s);
+    if (!st.ok()) return st;
+  }
+  s.log.Debug("save both end");
+  return st;
+}
+
+}  // namespace tv

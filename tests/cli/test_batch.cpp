@@ -1,0 +1,137 @@
+// The batch read-only mode, run as a sysop's script would run it: the real executable copied
+// into a scratch directory with its settings and configuration files beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/batch.h"
+#include "support/testutil.h"
+
+namespace {
+
+using tvtest::ReadFile;
+using tvtest::TempDir;
+using tvtest::WriteFile;
+
+const char kSquish[] =
+    "; test node\r\n"
+    "Address 2:10/20\r\n"
+    "EchoArea FIDO.ONE path1\t-$\t2:10/5 6\r\n"
+    "EchoArea FIDO.LOCAL path2 -$ 2:10/5\r\n"
+    "EchoArea OTHER.AREA path3 -$ -x2:10/5 2:10/5\r\n"
+    "EchoArea PASSIVE.ONLY path4 -$ -y2:10/5 2:10/6\r\n";
+
+const char kSqafix[] =
+    "Address 2:10/20\r\n"
+    "Node 2:10/5 PWD A \"Test Link\"\r\n"
+    "EchoArea FIDO.ONE A \"One\"\r\n";
+
+// A node directory with the executable, its settings file and both configuration files.
+struct Node {
+  TempDir dir;
+  std::string exe;
+  Node() {
+    exe = dir / "tallivar";
+    std::filesystem::copy_file(TALLIVAR_BINARY, exe);
+    WriteFile(dir / "squish.cfg", kSquish);
+    WriteFile(dir / "sqafix.cfg", kSqafix);
+    WriteFile(dir / "tallivar.ini", "[COMMON]\r\nLogEnabled=1\r\n");
+  }
+  tvtest::ProcessResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), exe);
+    return tvtest::Run(args, dir.path());
+  }
+  std::string Squish() { return ReadFile(dir / "squish.cfg"); }
+  // The generated line of an area, found by its tag.
+  std::string AreaLine(const std::string& tag) {
+    const std::string text = Squish();
+    const size_t at = text.find("EchoArea " + tag + " ");
+    if (at == std::string::npos) return {};
+    return text.substr(at, text.find('\n', at) - at);
+  }
+};
+
+TEST(BatchMode, SetsReadOnlySavesWithBackupAndReports) {
+  Node node;
+  auto r = node.Run({"+RO", "2:10/5", "*"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("на эхи\nFIDO.ONE  FIDO.LOCAL  \nна линк 2:10/5.0 установлено R/O"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(ReadFile(node.dir / "squish.bak"), kSquish);
+  EXPECT_NE(node.AreaLine("FIDO.ONE").find("-x2:10/5.0"), std::string::npos);
+  EXPECT_NE(node.AreaLine("FIDO.LOCAL").find("-x2:10/5.0"), std::string::npos);
+  // A link that is only passive in an area is not a subscription and stays as it was.
+  EXPECT_EQ(node.AreaLine("PASSIVE.ONLY").find("-x"), std::string::npos);
+  EXPECT_EQ(ReadFile(node.dir / "sqafix.cfg"), kSqafix);
+  EXPECT_NE(ReadFile(node.dir / "tallivar.log").find("command-line parameters mode"),
+            std::string::npos);
+
+  // The same command again changes nothing, saves nothing and says so.
+  const std::string saved = node.Squish();
+  r = node.Run({"+ro", "2:10/5", "*"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("никаких изменений не произведено!"), std::string::npos);
+  EXPECT_EQ(node.Squish(), saved);
+  EXPECT_EQ(ReadFile(node.dir / "squish.bak"), kSquish);
+}
+
+TEST(BatchMode, QuietSwitchesAndMasks) {
+  struct Case {
+    std::vector<std::string> args;
+    bool reported;      // the report of changes is printed
+    bool noneReported;  // the "nothing changed" line is printed
+    std::vector<std::string> roAreas;  // areas where 2:10/5 is read-only afterwards
+  };
+  const std::vector<Case> cases = {
+      {{"+RO", "2:10/5", "*", "-v"}, false, false, {"FIDO.ONE", "FIDO.LOCAL", "OTHER.AREA"}},
+      {{"+RO", "2:10/5", "-va", "*"}, false, false, {"FIDO.ONE", "FIDO.LOCAL", "OTHER.AREA"}},
+      {{"+RO", "2:10/5", "fido", "-LOCAL"}, true, false, {"FIDO.ONE", "OTHER.AREA"}},
+      {{"+RO", "2:10/5", "NOSUCH", "-v"}, false, true, {"OTHER.AREA"}},
+      {{"+RO", "2:10/5", "NOSUCH", "-va", "-v"}, false, false, {"OTHER.AREA"}},
+      {{"-RO", "2:10/5", "OTHER"}, true, false, {}},
+      {{"XX", "2:10/5", "*"}, false, true, {"OTHER.AREA"}},
+  };
+  for (const Case& c : cases) {
+    Node node;
+    auto r = node.Run(c.args);
+    SCOPED_TRACE(c.args[0] + " " + c.args[2] + " " + c.args.back());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("R/O") != std::string::npos, c.reported) << r.out;
+    EXPECT_EQ(r.out.find("никаких") != std::string::npos, c.noneReported) << r.out;
+    for (const char* tag : {"FIDO.ONE", "FIDO.LOCAL", "OTHER.AREA"}) {
+      const bool ro = node.AreaLine(tag).find("-x2:10/5") != std::string::npos;
+      const bool want = std::find(c.roAreas.begin(), c.roAreas.end(), tag) != c.roAreas.end();
+      EXPECT_EQ(ro, want) << tag;
+    }
+  }
+}
+
+TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
+  {
+    Node node;
+    auto r = node.Run({"+RO", "2:10/x", "*"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Error link 2:10/x"), std::string::npos) << r.err;
+    EXPECT_EQ(node.Squish(), kSquish);
+    EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+  }
+  {
+    Node node;
+    std::filesystem::remove(node.dir / "sqafix.cfg");
+    auto r = node.Run({"+RO", "2:10/5", "*"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Error open file "), std::string::npos) << r.err;
+    EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+  }
+}
+
+TEST(BatchMode, HelpTextLines) {
+  const std::string help = tv::CommandLineHelp();
+  EXPECT_EQ(std::count(help.begin(), help.end(), '\r'), 9);
+  EXPECT_EQ(help.substr(0, help.find('\r')),
+            "Tallivar может работать из командной строки, хотя немного извратнуто.");
+  EXPECT_TRUE(help.ends_with("-va -- не показывать на экране даже табличку \"без изменений\""));
+}
+
+}  // namespace

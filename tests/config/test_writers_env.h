@@ -1,0 +1,72 @@
+// A session for the writer tests: scripted platform, an INI and both configuration paths in
+// a scratch directory, and small builders for areas and links.
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/scripted_platform.h"
+#include "core/session.h"
+#include "support/testutil.h"
+
+namespace tvtest {
+
+inline tv::TFidoAddr A(int z, int n, int f, int p = 0) {
+  return tv::TFidoAddr{static_cast<int16_t>(z), static_cast<int16_t>(n), static_cast<int16_t>(f),
+                       static_cast<int16_t>(p)};
+}
+
+struct WriterEnv {
+  TempDir dir;
+  tv::ScriptedPlatform platform;
+  tv::Session s;
+
+  WriterEnv() : s(platform, dir / "tallivar.ini") {
+    s.ini.WriteString("COMMON", "Squish", squishPath());
+    s.ini.WriteString("COMMON", "Sqafix", sqafixPath());
+  }
+  std::string squishPath() const { return dir / "squish.cfg"; }
+  std::string sqafixPath() const { return dir / "sqafix.cfg"; }
+  std::string logPath() const { return dir / "tallivar.log"; }
+
+  void EnableLog(bool debug) { s.log = tv::Log(logPath(), true, debug); }
+  std::string LogText() const { return ReadFile(logPath()); }
+
+  tv::TAreaRec& AddArea(const std::string& tag, const std::string& path = "c:\\msg\\x") {
+    auto a = std::make_unique<tv::TAreaRec>();
+    a->Tag = tag;
+    a->Path = path;
+    s.store.MaxTagLen = std::max(s.store.MaxTagLen, static_cast<int>(tag.size()));
+    s.store.AreaList.push_back(std::move(a));
+    return *s.store.AreaList.back();
+  }
+  tv::TLinkRec& AddLink(const tv::TFidoAddr& a, const std::string& password) {
+    auto l = std::make_unique<tv::TLinkRec>();
+    l->Addr = tv::TAreaLink(a);
+    l->Password = password;
+    return s.store.LinkList.Add(std::move(l));
+  }
+};
+
+inline std::vector<std::string> SplitLf(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
+}
+
+inline int Words(const std::string& line) {
+  int n = 0;
+  bool in = false;
+  for (char c : line) {
+    bool blank = c == ' ' || c == '\t';
+    if (!blank && !in) ++n;
+    in = !blank;
+  }
+  return n;
+}
+
+}  // namespace tvtest

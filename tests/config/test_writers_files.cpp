@@ -1,0 +1,229 @@
+// The saves as a whole: backup names and rotation, what "Save all configs" writes, Save as,
+// failed saves that must leave everything as it was, and the area lists.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "config/writers.h"
+#include "test_writers_env.h"
+
+using namespace tv;
+using tvtest::A;
+using tvtest::Exists;
+using tvtest::ReadFile;
+using tvtest::WriteFile;
+using tvtest::WriterEnv;
+
+namespace {
+
+TEST(BackupNameTest, Rules) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"c:\\net\\sqafix.cfg", "c:\\net\\sqafix.bak"},
+      {"c:\\net.d\\sqafix", "c:\\net.d\\sqafix.bak"},
+      {"/etc/fido.d/sqafix", "/etc/fido.d/sqafix.bak"},
+      {"/etc/fido.d/squish.cfg", "/etc/fido.d/squish.bak"},
+      {"squish.cfg  ", "squish.bak"},
+      {"noext", "noext.bak"},
+      {"\"c:\\a b\\sq.cfg\"", "\"c:\\a b\\sq.bak\""},
+      {"\"c:\\x.y\\sqafix\"", "\"c:\\x.y\\sqafix.bak\""},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(BackupName(in), want) << in;
+}
+
+// One area and one link, enough to give both files a regenerated line.
+void Populate(WriterEnv& e) {
+  TAreaRec& a = e.AddArea("FOO", "p");
+  a.Links = {TAreaLink(A(2, 10, 1))};
+  a.Description = "d";
+  a.Group = 'A';
+  e.s.store.SquishLines = {{RawLine::Text, "; squish"}, {RawLine::AreaSlot, {}}};
+  e.s.store.SqaLines = {{RawLine::Text, "; sqafix"}, {RawLine::AreaSlot, {}}};
+  e.s.store.NodeTailLine = 1;
+  e.AddLink(A(2, 10, 1), "pw");
+}
+
+TEST(SaveTest, BackupRotationAndLog) {
+  WriterEnv e;
+  e.EnableLog(false);
+  Populate(e);
+  WriteFile(e.squishPath(), "first\n");
+  e.s.store.SquishChanged = true;
+  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  EXPECT_FALSE(e.s.store.SquishChanged);
+  EXPECT_EQ(ReadFile(e.dir / "squish.bak"), "first\n");
+  const std::string saved = ReadFile(e.squishPath());
+  EXPECT_EQ(saved, "; squish\nEchoArea FOO p \t2:10/1.0 \n");
+
+  e.s.store.Area(0).Links.clear();
+  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  EXPECT_EQ(ReadFile(e.dir / "squish.bak"), saved);  // only the latest previous file is kept
+  EXPECT_NE(e.LogText().find("Save squish config " + e.squishPath()), std::string::npos);
+
+  ASSERT_TRUE(savesqaClick(e.s).ok());
+  EXPECT_FALSE(Exists(e.dir / "sqafix.bak"));  // nothing was there to keep
+  EXPECT_NE(e.LogText().find("Save sqafix config " + e.sqafixPath()), std::string::npos);
+}
+
+TEST(SaveTest, PermissionsOfTheReplacedFileStay) {
+  WriterEnv e;
+  Populate(e);
+  WriteFile(e.sqafixPath(), "old\n");
+  ASSERT_EQ(::chmod(e.sqafixPath().c_str(), 0600), 0);
+  ASSERT_TRUE(savesqaClick(e.s).ok());
+  struct stat st {};
+  ASSERT_EQ(::stat(e.sqafixPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SaveTest, DebugLinesOnlyWithDebug) {
+  for (bool debug : {false, true}) {
+    WriterEnv e;
+    e.EnableLog(debug);
+    Populate(e);
+    e.s.settings.SqafixConfigSave = 2;
+    ASSERT_TRUE(savebothconfig(e.s).ok());
+    const std::string log = e.LogText();
+    for (const char* line :
+         {"saveboth begin", "save squish begin", "Save squish: FOO", "Save squish: FOO 3",
+          "save squish end", "save sqa begin", "save sqa proc", "save sqa in 1",
+          "save all sqa lines", "save sqa end", "save both end"})
+      EXPECT_EQ(log.find(line) != std::string::npos, debug) << line;
+  }
+}
+
+TEST(SaveTest, SqafixConfigSave) {
+  struct Case {
+    int mode;
+    bool sqaChanged;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {0, true, false}, {1, false, false}, {1, true, true}, {2, false, true}, {3, true, false}};
+  for (const Case& c : cases) {
+    WriterEnv e;
+    Populate(e);
+    WriteFile(e.sqafixPath(), "untouched\n");
+    e.s.settings.SqafixConfigSave = c.mode;
+    e.s.store.SqaChanged = c.sqaChanged;
+    ASSERT_TRUE(savebothconfig(e.s).ok());
+    EXPECT_TRUE(Exists(e.dir / "squish.cfg"));
+    EXPECT_EQ(ReadFile(e.sqafixPath()) != "untouched\n", c.written) << c.mode << c.sqaChanged;
+    EXPECT_EQ(e.s.store.SqaChanged, c.sqaChanged && !c.written);
+  }
+  // The menu item writes whatever the setting says.
+  WriterEnv e;
+  Populate(e);
+  e.s.settings.SqafixConfigSave = 0;
+  ASSERT_TRUE(savesqaClick(e.s).ok());
+  EXPECT_EQ(ReadFile(e.sqafixPath()),
+            "; sqafix\nNode    2:10/1.0 pw    \"\"\nEchoArea FOO A\t \"d\"\n");
+}
+
+TEST(SaveTest, SaveAsWritesWithParmaOff) {
+  WriterEnv e;
+  e.s.settings.Parma = true;
+  TAreaRec& a = e.AddArea("FOO", "p");
+  for (int i = 0; i < 400; ++i) a.Links.push_back(TAreaLink(A(2, 5000 + i, 1000), i == 0));
+  e.s.store.SquishChanged = true;
+  const std::string other = e.dir / "copy.cfg";
+  ASSERT_TRUE(SaveSquishCfgAs(e.s, other).ok());
+  EXPECT_TRUE(e.platform.messages.empty());
+  EXPECT_TRUE(e.s.settings.Parma);
+  EXPECT_FALSE(e.s.store.SquishChanged);
+  EXPECT_FALSE(Exists(e.dir / "copy.bak"));
+  const auto lines = tvtest::SplitLf(ReadFile(other));
+  ASSERT_GT(lines.size(), 4u);
+  for (const auto& l : lines) EXPECT_LT(l.size(), 1024u);
+  EXPECT_EQ(lines[0].rfind("EchoArea FOO p  -x2:5000/1000.0\t2:5000/1000.0 ", 0), 0u);
+}
+
+TEST(SaveTest, MissingDirectoryFailsCleanly) {
+  WriterEnv e;
+  Populate(e);
+  const std::string path = e.dir / "gone/squish.cfg";
+  e.s.ini.WriteString("COMMON", "Squish", path);
+  e.s.store.SquishChanged = true;
+  Status st = SaveSquishCfg(e.s);
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.message().find(path), std::string::npos);
+  EXPECT_NE(st.message().find("No such file or directory"), std::string::npos);
+  EXPECT_TRUE(e.s.store.SquishChanged);
+  // Save all stops there: sqafix.cfg is not touched either.
+  e.s.settings.SqafixConfigSave = 2;
+  EXPECT_FALSE(savebothconfig(e.s).ok());
+  EXPECT_FALSE(Exists(e.sqafixPath()));
+}
+
+// A write that fails part-way (the file-size limit) in a child process: the configuration
+// file and its backup are exactly as they were and the change flag stays set.
+TEST(SaveTest, WriteFailingPartWayLeavesFileAndBackup) {
+  struct Case {
+    const char* name;
+    bool sqafix;
+  };
+  for (const Case& c : std::vector<Case>{{"squish.cfg", false}, {"sqafix.cfg", true}}) {
+    WriterEnv e;
+    Populate(e);
+    for (int i = 0; i < 2000; ++i) {
+      e.AddArea("AREA" + std::to_string(i), "p").Description = "a description";
+      e.s.store.SquishLines.push_back({RawLine::AreaSlot, {}});
+    }
+    const std::string cfg = c.sqafix ? e.sqafixPath() : e.squishPath();
+    const std::string bak = e.dir / (c.sqafix ? "sqafix.bak" : "squish.bak");
+    WriteFile(cfg, "current\n");
+    WriteFile(bak, "previous\n");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim {
+        4096, 4096
+      };
+      setrlimit(RLIMIT_FSIZE, &lim);
+      e.s.store.SquishChanged = e.s.store.SqaChanged = true;
+      Status st = c.sqafix ? savesqaClick(e.s) : SaveSquishCfg(e.s);
+      const bool flag = c.sqafix ? e.s.store.SqaChanged : e.s.store.SquishChanged;
+      _exit(!st.ok() && flag && st.message().find(cfg) != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+    EXPECT_EQ(ReadFile(cfg), "current\n") << c.name;
+    EXPECT_EQ(ReadFile(bak), "previous\n") << c.name;
+  }
+}
+
+TEST(SaveTest, LineEndsOfANewFile) {
+  WriterEnv e;
+  Populate(e);  // the store's shapes are the defaults of a file never read
+  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  EXPECT_EQ(ReadFile(e.squishPath()).find('\r'), std::string::npos);
+}
+
+TEST(AreaListsTest, AreasLstAndSomeLst) {
+  WriterEnv e;
+  e.EnableLog(false);
+  const std::string lst = e.dir / "Areas.Lst";
+  ASSERT_TRUE(WriteAreasLst(e.s, lst).ok());
+  EXPECT_EQ(ReadFile(lst), "");
+  EXPECT_NE(e.LogText().find("Create Areas.lst"), std::string::npos);
+
+  e.AddArea("TEST.AREA");
+  e.AddArea("OTHER");
+  ASSERT_TRUE(WriteAreasLst(e.s, lst).ok());
+  EXPECT_EQ(ReadFile(lst), "TEST.AREA\nOTHER\n");
+
+  const std::string some = e.dir / "some.lst";
+  ASSERT_TRUE(WriteSomeLst(e.s, {0, 1}, "[", "]", some).ok());
+  EXPECT_EQ(ReadFile(some), "[TEST.AREA]\n[OTHER]\n");
+  ASSERT_TRUE(WriteSomeLst(e.s, {1}, "", "", some).ok());  // replaces the previous list
+  EXPECT_EQ(ReadFile(some), "OTHER\n");
+  EXPECT_FALSE(WriteSomeLst(e.s, {1}, "", "", e.dir / "gone/some.lst").ok());
+}
+
+}  // namespace
