@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ namespace tv {
 // `stopAtCtrlZ` reading stops at the first Ctrl-Z, whose bytes on go to shape.tail. Records
 // the line-end style (CR LF when the first line end is CR LF) and whether the last line ended.
 std::vector<std::string> SplitLines(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape);
+// The same, handing each line to `fn` as a view into `bytes` (no copy of lines not kept).
+void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape,
+                 const std::function<void(std::string_view)>& fn);
 
 // Reads sqafix.cfg from COMMON/Sqafix. An error Status ("Error open file " + path) when the
 // file cannot be opened; the caller reports it and ends the process.

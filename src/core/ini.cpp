@@ -202,6 +202,8 @@ Status IniFile::WriteString(const std::string& section, const std::string& key,
     out += l.text;
     out += l.eol;
   }
+  // A write that changes no byte (Version and Author at every start) need not touch the disk.
+  if (existed && out == bytes) return Status::Ok();
   return SafeWriteFile(path_, out);
 }
 

@@ -41,7 +41,7 @@ void Log::Line(const std::string& message) const {
     std::time_t now = clock_ ? clock_() : std::time(nullptr);
     line = Stamp(now) + " " + message;
   }
-  line += '\n';
+  line += "\r\n";
   std::FILE* f = std::fopen(path_.c_str(), "ab");
   if (!f) return;  // a log that cannot be written loses the line; the program goes on
   std::fwrite(line.data(), 1, line.size(), f);

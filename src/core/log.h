@@ -12,7 +12,7 @@ class Log {
   using Clock = std::function<std::time_t()>;
 
   Log() = default;
-  // `path` empty means no log at all for this run. Lines end with LF.
+  // `path` empty means no log at all for this run. Lines end with CR LF.
   Log(std::string path, bool enabled, bool debug, Clock clock = {});
 
   // Start-up: creates the file when missing (opened for appending and closed again).

@@ -37,9 +37,10 @@ struct Node {
     WriteFile(dir / "sqafix.cfg", kSqafix);
     WriteFile(dir / "tallivar.ini", "[COMMON]\r\nLogEnabled=1\r\n");
   }
-  tvtest::ProcessResult Run(std::vector<std::string> args) {
+  tvtest::ProcessResult Run(std::vector<std::string> args,
+                            const std::vector<std::string>* env = nullptr) {
     args.insert(args.begin(), exe);
-    return tvtest::Run(args, dir.path());
+    return tvtest::Run(args, dir.path(), env);
   }
   std::string Squish() { return ReadFile(dir / "squish.cfg"); }
   // The generated line of an area, found by its tag.
@@ -124,6 +125,17 @@ TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
     EXPECT_NE(r.err.find("Error open file "), std::string::npos) << r.err;
     EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
   }
+}
+
+// With no display at all, a window (or even the GUI application) would abort the process.
+TEST(BatchMode, NeedsNoDisplay) {
+  Node node;
+  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "QT_QPA_PLATFORM=xcb",
+                                        "HOME=" + node.dir.path()};
+  auto r = node.Run({"+RO", "2:10/5", "*", "-v"}, &env);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(node.AreaLine("FIDO.ONE").find("-x2:10/5.0"), std::string::npos);
 }
 
 TEST(BatchMode, HelpTextLines) {

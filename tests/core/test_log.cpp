@@ -22,13 +22,13 @@ TEST(Log, LineFormAndSwitches) {
   log.Debug("hidden");
   std::string stamp = Log::Stamp(t);
   EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)"))) << stamp;
-  EXPECT_EQ(ReadFile(d / "t.log"), stamp + " Start\n\n");
+  EXPECT_EQ(ReadFile(d / "t.log"), stamp + " Start\r\n\r\n");
 
   Log dbg(d / "t.log", true, true, [] { return t; });
   dbg.Debug("shown");
   dbg.set_enabled(false);
   dbg.Line("off");
-  EXPECT_EQ(ReadFile(d / "t.log"), stamp + " Start\n\n" + stamp + " shown\n");
+  EXPECT_EQ(ReadFile(d / "t.log"), stamp + " Start\r\n\r\n" + stamp + " shown\r\n");
 
   Log none("", true, true);  // no log set up for this run
   EXPECT_FALSE(none.enabled());

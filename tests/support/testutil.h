@@ -59,8 +59,10 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs `argv` in `cwd` with standard output and error sent to files, and waits for it.
-inline ProcessResult Run(const std::vector<std::string>& argv, const std::string& cwd) {
+// Runs `argv` in `cwd` with standard output and error sent to files, and waits for it. With
+// `env` given, that is the whole environment of the process.
+inline ProcessResult Run(const std::vector<std::string>& argv, const std::string& cwd,
+                         const std::vector<std::string>* env = nullptr) {
   ProcessResult r;
   const std::string outPath = cwd + "/.stdout", errPath = cwd + "/.stderr";
   posix_spawn_file_actions_t fa;
@@ -72,8 +74,13 @@ inline ProcessResult Run(const std::vector<std::string>& argv, const std::string
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> envp;
+  if (env) {
+    for (const auto& e : *env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) == 0) {
+  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), env ? envp.data() : environ) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -1,0 +1,147 @@
+// The password list (real passwords of links written as "*" in sqafix.cfg) and the operator's
+// notes file. Both are read at the end of start-up; the list also takes the password of a
+// newly joined link.
+#include <unordered_map>
+
+#include "config/readers.h"
+#include "core/safefile.h"
+
+namespace tv {
+namespace {
+
+// The meaningful lines of a list or notes file: trimmed, without empty and ';' lines.
+template <typename Fn>
+void ForEachEntry(std::string_view bytes, Fn&& fn) {
+  FileShape shape;
+  for (const std::string& line : SplitLines(bytes, false, shape)) {
+    const std::string_view t = TrimLine(line);
+    if (t.empty() || t[0] == ';') continue;
+    fn(t);
+  }
+}
+
+std::string UpperAscii(std::string_view t) {
+  std::string r(t);
+  for (char& c : r) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return r;
+}
+
+}  // namespace
+
+void ApplyPasswordText(Session& s, std::string_view bytes) {
+  Store& st = s.store;
+  ForEachEntry(bytes, [&](std::string_view t) {
+    size_t pos = 0;
+    const TAreaLink addr = ParseLink(NextWord(t, pos), st.MainAddr);
+    std::string_view pwd = NextWord(t, pos);
+    if (size_t comma = pwd.find(','); comma != std::string_view::npos) pwd = pwd.substr(0, comma);
+    // A line without a password would blank a "*" password and lose the link's NODE line.
+    if (addr.IsInvalid() || pwd.empty()) return;
+    TLinkRec* link = st.LinkList.Find(addr);
+    if (!link) return;
+    if (link->Password == "*") {
+      link->Password = std::string(pwd);
+      link->PwdSource = 1;
+    } else if (link->Password == pwd) {
+      link->PwdSource = 2;
+    }
+  });
+}
+
+void ApplyPasswordList(Session& s) {
+  s.log.Debug("parsing passwordlist");
+  std::string bytes;
+  if (!ReadWholeFile(s.store.PwdListFile, bytes)) {
+    s.log.Line("Error open passwordlist file");
+    return;
+  }
+  ApplyPasswordText(s, bytes);
+}
+
+void ReadNotesText(Session& s, std::string_view bytes) {
+  Store& st = s.store;
+  std::unordered_map<std::string, int> areaByTag;  // upper-case tag -> first area
+  bool areasIndexed = false;
+  ForEachEntry(bytes, [&](std::string_view t) {
+    size_t pos = 0;
+    const std::string_view key = NextWord(t, pos);
+    while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t')) ++pos;
+    const std::string_view raw = t.substr(pos);
+    std::string note = s.settings.RecodeNote ? s.oem.OemToUtf8(raw) : std::string(raw);
+
+    const TAreaLink addr = ParseLink(key, st.MainAddr);
+    if (!addr.IsInvalid()) {
+      if (TLinkRec* link = st.LinkList.Find(addr)) {
+        if (s.log.debug()) {
+          s.log.Debug("parsing notes: " + note + " " + std::to_string(st.LinkList.IndexOf(addr)));
+        }
+        link->Notes.push_back(std::move(note));
+        return;
+      }
+    }
+    if (s.log.debug()) s.log.Debug("parsing other notes: " + note + " " + std::string(key));
+    if (!areasIndexed) {
+      areasIndexed = true;
+      for (int i = st.AreaCount() - 1; i >= 0; --i) areaByTag[UpperAscii(st.Area(i).Tag)] = i;
+    }
+    auto it = areaByTag.find(UpperAscii(key));
+    if (it == areaByTag.end()) return;
+    TAreaRec& area = st.Area(it->second);
+    if (!area.Notes) area.Notes.emplace();
+    area.Notes->push_back(std::move(note));
+  });
+}
+
+void ReadNotes(Session& s) {
+  s.log.Debug("parsing notes");
+  std::string bytes;
+  if (!ReadWholeFile(s.settings.NoteFile, bytes)) {
+    s.log.Line("Error open notes file");
+    return;
+  }
+  ReadNotesText(s, bytes);
+}
+
+Status AppendPassword(Session& s, TLinkRec& link) {
+  if (!s.settings.PasswordlistTouch || !s.store.PwdListSet) return Status::Ok();
+  const std::string& path = s.store.PwdListFile;
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    s.log.Line("Error open passwordlist file");
+    return Status::Ok();
+  }
+  FileShape shape;
+  std::vector<std::string> lines = SplitLines(bytes, false, shape);
+  // Lines end as the file's own lines did; a file without any line end gets CR LF.
+  const bool sawEol = !lines.empty() && (lines.size() > 1 || shape.finalEol);
+  const char* eol = (!sawEol || shape.eol == LineEnd::CRLF) ? "\r\n" : "\n";
+
+  size_t after = 0;  // the last real entry; the first line when there is none
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view t = TrimLine(lines[i]);
+    if (!t.empty() && t[0] != ';') after = i;
+  }
+  const std::string entry = AddrFull(link.Addr, s.settings.PointZero) + " " + link.Password;
+
+  std::string out;
+  out.reserve(bytes.size() + entry.size() + 4);
+  if (lines.empty()) {
+    out += entry;
+    out += eol;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i];
+    out += eol;
+    if (i == after) {
+      out += entry;
+      out += eol;
+    }
+  }
+  if (Status st = SafeWriteFile(path, out); !st.ok()) return st;
+  if (s.settings.PasswordsPolicy == 1) link.PwdSource = 1;
+  return Status::Ok();
+}
+
+}  // namespace tv

@@ -1,0 +1,258 @@
+// Reading sqafix.cfg: the main address, the SqaFix side of every area (DescList), the links
+// declared on NODE lines, the default node groups, the new-area purge values and the name of
+// the password list. Every line is kept in SqaLines, as text or as a slot the writer refills.
+#include <algorithm>
+#include <memory>
+
+#include "config/readers.h"
+#include "core/safefile.h"
+
+namespace tv {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first `kw.size()` characters of `t`, upper-cased, equal `kw` (given in upper case).
+bool HasKeyword(std::string_view t, std::string_view kw) {
+  if (t.size() < kw.size()) return false;
+  for (size_t i = 0; i < kw.size(); ++i) {
+    if (Upper(t[i]) != kw[i]) return false;
+  }
+  return true;
+}
+
+std::string_view From(std::string_view t, size_t pos) {
+  return pos < t.size() ? t.substr(pos) : std::string_view{};
+}
+
+std::string NotValid(std::string_view token, const std::string& path, std::string_view where) {
+  std::string m;
+  m.reserve(token.size() + path.size() + where.size() + 40);
+  m += '"';
+  m += token;
+  m += "\" is not valid FIDO-address (";
+  m += path;
+  m += where;
+  return m;
+}
+
+void ScanGroups(std::string_view text, std::array<uint8_t, 26>& groups, uint8_t* all) {
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      groups[static_cast<size_t>(c - 'A')] = 1;
+    } else if (c >= 'a' && c <= 'z') {
+      groups[static_cast<size_t>(c - 'a')] = 2;
+    } else if (c == '*' && all) {
+      *all = 1;
+    }
+  }
+}
+
+class SqaFixReader {
+ public:
+  SqaFixReader(Session& s, const std::string& path) : s_(s), st_(s.store), path_(path) {}
+
+  void Run(std::string_view bytes) {
+    Reset();
+    std::vector<std::string> lines = SplitLines(bytes, false, st_.SqaShape);
+    st_.SqaLines.reserve(lines.size());
+    for (std::string& line : lines) {
+      const size_t idx = st_.SqaLines.size();
+      st_.SqaLines.push_back(RawLine{RawLine::Text, std::move(line)});
+      RawLine& raw = st_.SqaLines.back();
+      const std::string_view t = TrimLine(raw.text);
+      if (HasKeyword(t, "ADDRESS")) {
+        if (!addressSeen_) {
+          addressSeen_ = true;
+          size_t pos = 7;
+          st_.MainAddr = ParseAddr(NextWord(t, pos), st_.MainAddr);
+        }
+      } else if (HasKeyword(t, "ECHOAREA")) {
+        EchoArea(t, raw, idx);
+      } else if (HasKeyword(t, "NEWAREAFLAGS")) {
+        NewAreaFlags(From(t, 12));
+      } else if (HasKeyword(t, "NODE ")) {
+        Node(t, raw);
+        lastNode_ = static_cast<int>(idx);
+      } else if (HasKeyword(t, "PASSWORDLIST")) {
+        size_t pos = 0;
+        st_.PwdListFile = std::string(NextWord(From(t, 12), pos));
+        st_.PwdListSet = true;
+      } else if (HasKeyword(t, "DEFAULTNODEGROUPS")) {
+        st_.DefaultNodeGroupsSeen = true;
+        ScanGroups(TrimLine(From(t, 18)), st_.DefaultNodeGroups, nullptr);
+      }
+    }
+    st_.NodeTailLine = ComputeNodeTail();
+  }
+
+ private:
+  void Reset() {
+    st_.SqaLines.clear();
+    st_.DescList.clear();
+    st_.LeftDescs.clear();
+    st_.LinkList.Clear();
+    st_.DefaultNodeGroupsSeen = false;
+    st_.DefaultNodeGroups.fill(0);
+    st_.NewAreaMaxMsgs = st_.NewAreaSkipMsgs = st_.NewAreaMaxDays = -1;
+    st_.PwdListFile.clear();
+    st_.PwdListSet = false;
+    st_.MaxNodeAddrLen = 0;
+    st_.MaxGroupsLen = 0;
+    st_.LinkWidth = 60;
+    st_.DescWidth = 0;
+    st_.MaxPassive = 0;
+    st_.NodeTailLine = 0;
+  }
+
+  void EchoArea(std::string_view t, RawLine& raw, size_t idx) {
+    TDescRec d;
+    size_t pos = 8;
+    for (char c : NextWord(t, pos)) d.Tag += Upper(c);
+    while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t')) ++pos;
+    size_t tokens = t.size();
+    if (pos < t.size()) {
+      d.Group = Upper(t[pos]);
+      tokens = pos + 1;
+      const size_t q = t.find('"', tokens);
+      if (q != std::string_view::npos && q + 1 < t.size()) {
+        const size_t close = t.find('"', q + 1);
+        if (close == std::string_view::npos) {
+          d.Description.assign(t.substr(q + 1));
+          tokens = t.size();
+        } else {
+          d.Description.assign(t.substr(q + 1, close - q - 1));
+          tokens = close + 1;
+        }
+      }
+    }
+    TFidoAddr base = st_.MainAddr;
+    for (;;) {
+      std::string_view w = NextWord(t, tokens);
+      if (w.empty()) break;
+      if (w[0] == '+' || w[0] == '-') {
+        d.Options.emplace_back(w);
+        continue;
+      }
+      TAreaLink a = ParseLink(w, base);
+      if (a.IsInvalid()) {
+        s_.Report(NotValid(w, path_, "; ECHOAREA " + d.Tag + ")"));
+        d.BadWords.emplace_back(w);
+        continue;
+      }
+      d.Links.push_back(a);
+      base = a;
+    }
+    if (!d.Description.empty()) {
+      st_.DescWidth = std::max(
+          st_.DescWidth, s_.platform.TextWidth(s_.oem.OemToUtf8(d.Description), FontKind::Grid));
+    }
+    st_.MaxPassive = std::max(st_.MaxPassive, static_cast<int>(d.Links.size()));
+    d.SqaLineIdx = static_cast<int>(idx);
+    d.RawLine = std::move(raw.text);
+    raw = RawLine{RawLine::AreaSlot, {}};
+    st_.DescList.push_back(std::move(d));
+  }
+
+  void NewAreaFlags(std::string_view rest) {
+    size_t pos = 0;
+    for (;;) {
+      std::string_view w = NextWord(rest, pos);
+      if (w.empty()) break;
+      if (w.size() < 3 || w[0] != '-' || w[1] != '$') continue;
+      int32_t* field = nullptr;
+      switch (Upper(w[2])) {
+        case 'D':
+          field = &st_.NewAreaMaxDays;
+          break;
+        case 'M':
+          field = &st_.NewAreaMaxMsgs;
+          break;
+        case 'S':
+          field = &st_.NewAreaSkipMsgs;
+          break;
+        default:
+          break;
+      }
+      int32_t v = 0;
+      if (field && ParseDecimal32(w.substr(3), v)) *field = v;  // a bad number is ignored
+    }
+  }
+
+  void Node(std::string_view t, RawLine& raw) {
+    size_t pos = 4;
+    const std::string_view addrWord = NextWord(t, pos);
+    TAreaLink a = ParseLink(addrWord, st_.MainAddr);
+    if (a.IsInvalid()) {
+      // Kept as text so that a save writes it back; it names no link.
+      s_.Report(NotValid(addrWord, path_, "; NODE )"));
+      return;
+    }
+    auto rec = std::make_unique<TLinkRec>();
+    rec->Addr = a;
+    rec->Password = std::string(NextWord(t, pos));
+    const std::string_view groups = NextWord(t, pos);
+    ScanGroups(groups, rec->Groups, &rec->AllGroups);
+    for (;;) {
+      std::string_view w = NextWord(t, pos);
+      if (w.empty() || w[0] == '"') break;
+      rec->Options.emplace_back(w);
+    }
+    const size_t last = t.rfind('"');
+    if (last != std::string_view::npos && last > 0) {
+      const size_t prev = t.rfind('"', last - 1);
+      if (prev != std::string_view::npos && prev > 0 && last - prev > 1) {
+        rec->Name = s_.oem.OemToUtf8(t.substr(prev + 1, last - prev - 1));
+      }
+    }
+    const std::string full = AddrFull(a, s_.settings.PointZero);
+    st_.MaxNodeAddrLen = std::max(st_.MaxNodeAddrLen, static_cast<int>(full.size()));
+    st_.MaxGroupsLen = std::max(st_.MaxGroupsLen, static_cast<int>(groups.size()));
+    st_.LinkWidth = std::max(st_.LinkWidth, s_.platform.TextWidth(full, FontKind::Window));
+    // A line without a password stays text: the writer regenerates only links with one.
+    const bool hasPassword = !rec->Password.empty();
+    st_.LinkList.Add(std::move(rec));
+    if (hasPassword) raw = RawLine{RawLine::NodeSlot, {}};
+  }
+
+  // The line before which the writer puts NODE lines that no NodeSlot took.
+  int ComputeNodeTail() const {
+    const auto& L = st_.SqaLines;
+    const int last = static_cast<int>(L.size()) - 1;
+    if (last < 0) return 0;
+    int i = lastNode_ >= 0 ? lastNode_ : last;
+    auto at = [&](int k) -> const RawLine& { return L[static_cast<size_t>(k)]; };
+    while (i < last && at(i).kind != RawLine::AreaSlot &&
+           !(at(i).kind == RawLine::Text && !at(i).text.empty() && at(i).text[0] == '%')) {
+      ++i;
+    }
+    --i;
+    while (i > 2 && (at(i).kind == RawLine::AreaSlot ||
+                     (at(i).kind == RawLine::Text && TrimLine(at(i).text).empty()))) {
+      --i;
+    }
+    return std::max(0, i + 1);
+  }
+
+  Session& s_;
+  Store& st_;
+  const std::string& path_;
+  bool addressSeen_ = false;
+  int lastNode_ = -1;
+};
+
+}  // namespace
+
+void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path) {
+  SqaFixReader(s, path).Run(bytes);
+}
+
+Status ReadSqaFixConfig(Session& s) {
+  const std::string path = SqafixCfgPath(s.ini);
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return Status::Error("Error open file " + path);
+  ReadSqaFixText(s, bytes, path);
+  return Status::Ok();
+}
+
+}  // namespace tv

@@ -1,0 +1,363 @@
+// Reading squish.cfg into AreaList (with the read-only merge of -x addresses), keeping every
+// line in SquishLines, and joining each area with its sqafix.cfg ECHOAREA record afterwards.
+//
+// A hub's file holds tens of thousands of areas with dozens of links each, so the area line
+// is scanned once, word by word, on views into the line; nothing is built per word except what
+// the store keeps.
+#include <algorithm>
+#include <memory>
+
+#include "config/readers.h"
+#include "core/safefile.h"
+
+namespace tv {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool HasKeyword(std::string_view t, std::string_view kw) {
+  if (t.size() < kw.size()) return false;
+  for (size_t i = 0; i < kw.size(); ++i) {
+    if (Upper(t[i]) != kw[i]) return false;
+  }
+  return true;
+}
+
+bool HasHighBytes(std::string_view t) {
+  return std::any_of(t.begin(), t.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The next word; a word with an unclosed double quote runs on to the next quote of the line,
+// that quote included, so that a quoted text may hold blanks.
+std::string_view Word(std::string_view line, size_t& pos) {
+  const size_t n = line.size();
+  if (pos > n) pos = n;
+  while (pos < n && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+  const size_t b = pos;
+  bool open = false;
+  while (pos < n && line[pos] != ' ' && line[pos] != '\t') {
+    if (line[pos] == '"') open = !open;
+    ++pos;
+  }
+  if (open) {
+    const size_t q = line.find('"', pos);
+    if (q != std::string_view::npos) pos = q + 1;
+  }
+  return line.substr(b, pos - b);
+}
+
+// The order of CompareAddr as one number (each field flipped to sort as signed), so that the
+// hot sorts of the read-only merge compare inline.
+inline uint64_t OrderKey(const TFidoAddr& a) {
+  auto f = [](int16_t v) {
+    return uint64_t{static_cast<uint16_t>(static_cast<uint16_t>(v) ^ 0x8000u)};
+  };
+  return (f(a.Zone) << 48) | (f(a.Net) << 32) | (f(a.Node) << 16) | f(a.Point);
+}
+// A function object, not a function pointer, so that std::sort inlines it.
+struct KeyLessT {
+  bool operator()(const TFidoAddr& a, const TFidoAddr& b) const {
+    return OrderKey(a) < OrderKey(b);
+  }
+};
+constexpr KeyLessT KeyLess{};
+
+class SquishReader {
+ public:
+  SquishReader(Session& s, const std::string& path)
+      : s_(s), st_(s.store), path_(path), dbg_(s.log.debug()), parma_(s.settings.Parma) {}
+
+  void Run(std::string_view bytes) {
+    st_.AreaList.clear();
+    st_.SquishLines.clear();
+    int lineNo = 0;
+    ForEachLine(bytes, true, st_.SquishShape, [&](std::string_view line) {
+      ++lineNo;
+      const std::string_view t = TrimLine(line);
+      const bool echo = HasKeyword(t, "ECHOAREA");
+      if ((echo || HasKeyword(t, "LOCALAREA")) && AreaLine(t, !echo, lineNo)) {
+        st_.SquishLines.push_back(RawLine{RawLine::AreaSlot, {}});
+        return;
+      }
+      if (!addressSeen_ && HasKeyword(t, "ADDRESS")) {
+        addressSeen_ = true;
+        size_t pos = 7;
+        st_.MainAddr = ParseAddr(NextWord(t, pos), st_.MainAddr);
+      }
+      st_.SquishLines.push_back(RawLine{RawLine::Text, std::string(line)});
+    });
+    s_.log.Debug("end parsing squish.cfg");
+    if (cur_) FinishArea();
+  }
+
+ private:
+  // One EchoArea / LocalArea line; false when it names no tag (it then stays text).
+  bool AreaLine(std::string_view t, bool isLocal, int lineNo) {
+    // The tosser ignores everything from the first ';': a comment, kept apart.
+    std::string_view comment;
+    if (size_t semi = t.find(';'); semi != std::string_view::npos) {
+      comment = t.substr(semi);
+      t = t.substr(0, semi);
+    }
+    size_t pos = 9;
+    const std::string_view tagWord = Word(t, pos);
+    if (tagWord.empty()) return false;
+    std::string tag(tagWord);
+    for (char& c : tag) c = Upper(c);
+    if (dbg_) s_.log.Debug("Area:" + tag);
+
+    const bool continuation = cur_ && cur_->Tag == tag;
+    if (continuation) {
+      Word(t, pos);  // the path word of a continuation line is not read again
+    } else {
+      if (cur_) {
+        s_.log.Debug("last R/O");
+        FinishArea();
+      }
+      s_.log.Debug("last R/O end");
+      auto rec = std::make_unique<TAreaRec>();
+      rec->Tag = std::move(tag);
+      rec->Path = std::string(Word(t, pos));
+      rec->IsLocal = isLocal ? 1 : 0;
+      rec->LineNo = lineNo;
+      st_.MaxTagLen = std::max(st_.MaxTagLen, static_cast<int>(rec->Tag.size()));
+      st_.TagWidth = std::max(
+          st_.TagWidth,
+          s_.platform.TextWidth(HasHighBytes(rec->Tag) ? s_.oem.OemToUtf8(rec->Tag) : rec->Tag,
+                                FontKind::Grid));
+      cur_ = rec.get();
+      st_.AreaList.push_back(std::move(rec));
+      areaMain_ = st_.MainAddr;
+      base_ = areaMain_;
+    }
+    if (!comment.empty()) {
+      if (!cur_->Comment.empty()) cur_->Comment += ' ';
+      cur_->Comment += comment;
+    }
+
+    for (;;) {
+      const std::string_view w = Word(t, pos);
+      if (w.empty()) break;
+      if (w[0] == '-') {
+        Flag(w, lineNo);
+      } else {
+        if (!continuation && dbg_) s_.log.Debug("links");
+        TAreaLink a = ParseLink(w, base_);
+        if (a.IsInvalid()) {
+          Bad(w, w, lineNo);
+        } else {
+          cur_->Links.push_back(a);
+          base_ = a;
+        }
+        if (!continuation && dbg_) s_.log.Debug("end links");
+      }
+    }
+    return true;
+  }
+
+  void Flag(std::string_view w, int lineNo) {
+    TAreaRec& a = *cur_;
+    const char c1 = w.size() >= 2 ? Lower(w[1]) : '\0';
+    const char c2 = w.size() >= 3 ? Lower(w[2]) : '\0';
+    if (c1 == 'x') {
+      TAreaLink ro = ParseLink(w.substr(2), base_);
+      if (ro.IsInvalid()) return Bad(w.substr(2), w, lineNo);
+      collected_.push_back(ro);
+      base_ = ro;
+    } else if (c1 == '0' && w.size() == 2) {
+      a.Passthru = 1;
+    } else if (c1 == 'p') {
+      TFidoAddr p = ParseAddr(w.substr(2), base_);
+      if (p.IsInvalid()) return Bad(w.substr(2), w, lineNo);
+      a.PrimaryAddr = p;
+      base_ = p;
+    } else if (c1 == '$' && c2 == 'g' && w.size() >= 4) {
+      a.HasGroupFlag = 1;
+      a.Group = Upper(w[3]);
+      st_.NoteGroupUsed(a.Group);
+    } else if (c1 == '$' && c2 == 'n') {
+      a.HasDescFlag = 1;
+      std::string_view text = w.substr(3);
+      if (size_t q = text.find('"'); q != std::string_view::npos) {
+        text = text.substr(q + 1);
+        if (size_t e = text.find('"'); e != std::string_view::npos) text = text.substr(0, e);
+      }
+      a.Description = std::string(text);
+    } else if (c1 == 'y') {
+      TAreaLink y = ParseLink(w.substr(2), areaMain_);
+      if (y.IsInvalid()) return Bad(w.substr(2), w, lineNo);
+      a.HasPassiveFlag = 1;
+      a.PassiveLinks.push_back(y);
+    } else if (c1 == '$' && (c2 == 'm' || c2 == 's' || c2 == 'd')) {
+      int32_t v = 0;
+      if (!ParseDecimal32(w.substr(3), v)) {
+        a.ExtraFlags.emplace_back(w);
+        s_.log.Line("Bad number in flag " + std::string(w) + " (" + path_ + "; line " +
+                    std::to_string(lineNo) + ")");
+        return;
+      }
+      (c2 == 'm' ? a.MaxMsgs : c2 == 's' ? a.SkipMsgs : a.MaxDays) = v;
+    } else if (c1 == '$' && w.size() == 2) {
+      a.SquishBase = 1;
+    } else {
+      a.ExtraFlags.emplace_back(w);
+    }
+  }
+
+  // An address that does not parse: reported, then kept as the word stood; the running base
+  // stays where it was.
+  void Bad(std::string_view addrText, std::string_view word, int lineNo) {
+    s_.Report("\"" + std::string(addrText) + "\" is not valid FIDO-address (" + path_ + "; line " +
+              std::to_string(lineNo) + ")");
+    cur_->BadWords.emplace_back(word);
+  }
+
+  // The read-only merge: -x addresses mark the links they name; the others stay barred
+  // (OrphanRO), or become read-only links in the Parma dialect.
+  void FinishArea() {
+    TAreaRec& a = *cur_;
+    std::sort(a.Links.begin(), a.Links.end(), KeyLess);
+    std::sort(collected_.begin(), collected_.end(), KeyLess);
+    size_t i = 0;
+    for (const TAreaLink& ro : collected_) {
+      while (i < a.Links.size() && KeyLess(a.Links[i], ro)) ++i;
+      if (i < a.Links.size() && a.Links[i].Addr() == ro.Addr()) {
+        a.Links[i].ReadOnly = 1;
+      } else if (parma_) {
+        a.Links.push_back(TAreaLink(ro, 1));
+      } else if (a.OrphanRO.empty() || !(a.OrphanRO.back().Addr() == ro.Addr())) {
+        a.OrphanRO.push_back(TAreaLink(ro));
+      }
+    }
+    if (parma_) std::stable_sort(a.Links.begin(), a.Links.end(), KeyLess);
+    collected_.clear();
+    st_.MaxLinks = std::max(st_.MaxLinks, static_cast<int>(a.Links.size()));
+  }
+
+  Session& s_;
+  Store& st_;
+  const std::string& path_;
+  const bool dbg_;
+  const bool parma_;
+  bool addressSeen_ = false;
+  TAreaRec* cur_ = nullptr;
+  TFidoAddr areaMain_;
+  TFidoAddr base_;
+  TListLink collected_;
+};
+
+// The SqaFix addresses go after the -y ones. One already given by -y is not added again: both
+// writers put every passive link back (-y in squish.cfg, the ECHOAREA line in sqafix.cfg), so
+// adding it again would double it at every save.
+void AppendPassive(TListLink& passive, const TListLink& sqa) {
+  if (passive.empty()) {
+    passive = sqa;
+    return;
+  }
+  std::vector<uint64_t> given;
+  given.reserve(passive.size());
+  for (const TAreaLink& l : passive) given.push_back(OrderKey(l));
+  std::sort(given.begin(), given.end());
+  for (const TAreaLink& l : sqa) {
+    if (!std::binary_search(given.begin(), given.end(), OrderKey(l))) passive.push_back(l);
+  }
+}
+
+}  // namespace
+
+void ReconcileDescriptions(Session& s) {
+  Store& st = s.store;
+  std::vector<TDescRec>& descs = st.DescList;
+  s.log.Debug("updating Areas from aDesc");
+  std::vector<uint8_t> used(descs.size(), 0);
+  size_t first = 0;              // the first entry not yet taken, in file order
+  std::vector<uint32_t> byTag;   // indices sorted by tag, built the first time it is needed
+  std::vector<uint32_t> cursor;  // per position of byTag: where a run of one tag resumes
+  auto tagLess = [&](uint32_t x, uint32_t y) {
+    const std::string& a = descs[x].Tag;
+    const std::string& b = descs[y].Tag;
+    return a != b ? a < b : x < y;
+  };
+  for (auto& areaPtr : st.AreaList) {
+    TAreaRec& area = *areaPtr;
+    while (first < descs.size() && used[first]) ++first;
+    size_t hit = descs.size();
+    if (first < descs.size() && descs[first].Tag == area.Tag) {
+      hit = first;
+    } else if (first < descs.size()) {
+      if (byTag.empty()) {
+        byTag.resize(descs.size());
+        for (uint32_t k = 0; k < byTag.size(); ++k) byTag[k] = k;
+        std::sort(byTag.begin(), byTag.end(), tagLess);
+        cursor.resize(byTag.size());
+        for (uint32_t k = 0; k < cursor.size(); ++k) cursor[k] = k;
+      }
+      auto it =
+          std::lower_bound(byTag.begin(), byTag.end(), area.Tag,
+                           [&](uint32_t k, const std::string& tag) { return descs[k].Tag < tag; });
+      const size_t runStart = static_cast<size_t>(it - byTag.begin());
+      if (runStart < byTag.size() && descs[byTag[runStart]].Tag == area.Tag) {
+        // Entries of one tag are always taken earliest first, so a run's used entries form
+        // its beginning and the cursor only moves forward.
+        uint32_t& c = cursor[runStart];
+        while (c < byTag.size() && descs[byTag[c]].Tag == area.Tag && used[byTag[c]]) ++c;
+        if (c < byTag.size() && descs[byTag[c]].Tag == area.Tag) hit = byTag[c];
+      }
+    }
+    if (hit == descs.size()) continue;  // squish.cfg's own group and description stay
+    TDescRec& d = descs[hit];
+    used[hit] = 1;
+    // The description is kept even when empty: a present description is what marks an area
+    // as one SqaFix manages, so that its ECHOAREA line is written back at the next save.
+    area.Description = std::move(d.Description);
+    area.Group = d.Group;
+    area.SqaOptions = std::move(d.Options);
+    area.SqaBadWords = std::move(d.BadWords);
+    AppendPassive(area.PassiveLinks, d.Links);
+    st.NoteGroupUsed(area.Group);
+  }
+
+  st.LeftDescs.clear();
+  for (size_t k = 0; k < descs.size(); ++k) {
+    if (!used[k]) st.LeftDescs.push_back(std::move(descs[k]));
+  }
+  descs.clear();
+  descs.shrink_to_fit();
+  if (!st.LeftDescs.empty()) {
+    s.platform.ShowMessage("Something wrong in Area Description\rneed to synchronize configs");
+    if (s.log.debug()) {
+      s.log.Debug("some left descriptions (" + st.LeftDescs.front().Tag + ") " +
+                  std::to_string(st.LeftDescs.size()));
+      const std::string firstArea = st.AreaList.empty() ? std::string() : st.AreaList[0]->Tag;
+      for (const TDescRec& d : st.LeftDescs) {
+        s.log.Debug("some left descriptions \"" + d.Tag + "\" \"" + std::string(1, d.Group) +
+                    "\" \"" + d.Description + "\" \"" + firstArea + "\"");
+      }
+    }
+  }
+
+  st.MaxLinks = 0;
+  st.MaxPassive = 0;
+  for (const auto& a : st.AreaList) {
+    st.MaxLinks = std::max(st.MaxLinks, static_cast<int>(a->Links.size()));
+    st.MaxPassive = std::max(st.MaxPassive, static_cast<int>(a->PassiveLinks.size()));
+  }
+  s.log.Debug("end updating Areas from aDesc");
+}
+
+void ReadSquishText(Session& s, std::string_view bytes, const std::string& path) {
+  SquishReader(s, path).Run(bytes);
+}
+
+Status ReadSquishConfig(Session& s) {
+  const std::string path = SquishCfgPath(s.ini);
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return Status::Error("Error open file " + path);
+  ReadSquishText(s, bytes, path);
+  ReconcileDescriptions(s);
+  return Status::Ok();
+}
+
+}  // namespace tv

@@ -1,0 +1,156 @@
+#include "ui/areas_grid.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tv {
+namespace {
+
+// Text widths measured once per distinct text during one auto-width pass.
+class WidthCache {
+ public:
+  explicit WidthCache(Platform& p) : p_(p) {}
+  int operator()(const std::string& text) {
+    if (text.empty()) return 0;
+    auto [it, added] = cache_.try_emplace(text, 0);
+    if (added) it->second = p_.TextWidth(text, FontKind::Window);
+    return it->second;
+  }
+
+ private:
+  Platform& p_;
+  std::unordered_map<std::string, int> cache_;
+};
+
+}  // namespace
+
+const TAreaRec* AreasGrid::AreaAt(int row) const {
+  if (row < 1 || row > areaRows_ || row > s_.store.AreaCount()) return nullptr;
+  return &s_.store.Area(row - 1);
+}
+
+std::string AreasGrid::SlotText(const TAreaRec& area, int slot) const {
+  const int nLinks = static_cast<int>(area.Links.size());
+  const int nPassive = showPassive_ ? static_cast<int>(area.PassiveLinks.size()) : 0;
+  if (slot < 0 || slot >= nLinks + nPassive) return {};
+  auto entry = [&](int k) -> const TFidoAddr& {
+    return k < nLinks ? area.Links[static_cast<size_t>(k)]
+                      : area.PassiveLinks[static_cast<size_t>(k - nLinks)];
+  };
+  // The reference chain runs through the links and on into the passive links.
+  const TFidoAddr& ref = slot == 0 ? mainAddr_ : entry(slot - 1);
+  return AddrScreen(addrKind_, &ref, entry(slot), pointZero_).value_or(std::string());
+}
+
+std::string AreasGrid::Computed(int row, int col) const {
+  if (col == 0) {
+    if (row == 0) return corner_;
+    return std::to_string(row);
+  }
+  const int descCol = linkSlots_ + 3, groupCol = linkSlots_ + 4;
+  if (row == 0) {
+    if (col == 1) return "Area";
+    if (col == descCol) return "Description";
+    if (col == groupCol) return "Group";
+    return "Link " + std::to_string(col - 1);
+  }
+  const TAreaRec* a = AreaAt(row);
+  if (!a) return {};
+  if (col == 1) return a->Tag;
+  if (col == descCol) return a->Description ? s_.oem.OemToUtf8(*a->Description) : std::string();
+  if (col == groupCol) return std::string(1, a->Group);
+  return SlotText(*a, col - 2);
+}
+
+void AreasGrid::WritetoGrid() {
+  BeginRefill();
+  Settings& set = s_.settings;
+  Store& st = s_.store;
+  corner_ = set.Parma ? "Parm" : "Sq";
+  int L = st.MaxLinks;
+  if (st.MaxPassive < 1) set.ShowPassiveLinks = false;
+  if (set.ShowPassiveLinks) L += st.MaxPassive;
+  linkSlots_ = L;
+  areaRows_ = st.AreaCount();
+  addrKind_ = set.AddressLengthS;
+  pointZero_ = set.PointZero;
+  showPassive_ = set.ShowPassiveLinks;
+  mainAddr_ = st.MainAddr;
+
+  Resize(areaRows_ + 2, L + 5);
+  widths_[0] = 40;
+  st.TagWidth = std::max(st.TagWidth, 200);
+  widths_[1] = st.TagWidth + 10;
+  for (int k = 1; k <= L + 1; ++k) widths_[static_cast<size_t>(k + 1)] = st.LinkWidth + 10;
+  st.DescWidth = std::max(st.DescWidth, 200);
+  widths_[static_cast<size_t>(L + 3)] = st.DescWidth + 10;
+  widths_[static_cast<size_t>(L + 4)] = 30;
+  if (set.AutoWidth) AutoWidthColumns();
+  EndRefill();
+}
+
+int AreasGrid::autowidthd(int col) const {
+  int widest = 0;
+  for (int r = 0; r < RowCount(); ++r) {
+    const std::string text = Cell(r, col);
+    if (!text.empty()) widest = std::max(widest, s_.platform.TextWidth(text, FontKind::Window));
+  }
+  return 5 + widest;
+}
+
+// autowidthd for columns 2 .. ColCount()-2 in one pass over the areas, visiting only the slots
+// that hold a link (the others are empty and measure 0).
+void AreasGrid::AutoWidthColumns() {
+  WidthCache width(s_.platform);
+  const int last = ColCount() - 2;
+  std::vector<int> widest(static_cast<size_t>(ColCount()), 0);
+  for (int c = 2; c <= last; ++c) widest[static_cast<size_t>(c)] = width(Computed(0, c));
+  for (int r = 1; r <= areaRows_; ++r) {
+    const TAreaRec* a = AreaAt(r);
+    if (!a) break;
+    const int used = static_cast<int>(a->Links.size()) +
+                     (showPassive_ ? static_cast<int>(a->PassiveLinks.size()) : 0);
+    for (int k = 0; k < used && k + 2 < last; ++k) {
+      int& w = widest[static_cast<size_t>(k + 2)];
+      w = std::max(w, width(SlotText(*a, k)));
+    }
+    if (a->Description) {
+      int& w = widest[static_cast<size_t>(last)];
+      w = std::max(w, width(s_.oem.OemToUtf8(*a->Description)));
+    }
+  }
+  for (int c = 2; c <= last; ++c)
+    widths_[static_cast<size_t>(c)] = 5 + widest[static_cast<size_t>(c)];
+}
+
+bool AreasGrid::IsSubscriptionCell(int row, int col) const {
+  const TAreaRec* a = AreaAt(row);
+  return a && col >= 2 && col <= static_cast<int>(a->Links.size()) + 1;
+}
+
+AreasGrid::RowMark AreasGrid::RowMarkAt(int row) const {
+  const TAreaRec* a = AreaAt(row);
+  if (!a) return RowMark::None;
+  return a->Passthru ? RowMark::Passthru : RowMark::Normal;
+}
+
+AreasGrid::CellMark AreasGrid::CellMarkAt(int row, int col) const {
+  const TAreaRec* a = AreaAt(row);
+  if (!a || col < 2) return CellMark::None;
+  const int nLinks = static_cast<int>(a->Links.size());
+  const int k = col - 2;
+  if (k < nLinks)
+    return a->Links[static_cast<size_t>(k)].ReadOnly ? CellMark::ReadOnly : CellMark::None;
+  if (s_.settings.ShowPassiveLinks && k < nLinks + static_cast<int>(a->PassiveLinks.size()))
+    return CellMark::Passive;
+  return CellMark::None;
+}
+
+std::array<std::string, 4> AreasGrid::StatusPanels() const {
+  const int r = Current().Row;
+  const TAreaRec* a = AreaAt(r);
+  return {Cell(r, 1), a ? std::to_string(a->Links.size()) : std::string(), Cell(r, GroupCol()),
+          Cell(r, DescCol())};
+}
+
+}  // namespace tv

@@ -1,0 +1,68 @@
+// StringGrid1, the areas grid: one row per area of AreaList, one column per link slot.
+// Row r (1..N) is area r-1; row N+1 stays empty but for its number. Columns: 0 the row number,
+// 1 the tag, 2..L+2 the link slots (the area's Links, then its PassiveLinks when they are
+// shown), L+3 the description, L+4 the group. The screen address form, PointZero, whether
+// passive links are shown and the counts are taken at fill time and hold until the next fill;
+// the texts themselves are formed from the store when a view asks for them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/session.h"
+#include "ui/grid_state.h"
+
+namespace tv {
+
+class AreasGrid : public GridState {
+ public:
+  enum class RowMark { None, Passthru, Normal };
+  enum class CellMark { None, ReadOnly, Passive };
+
+  explicit AreasGrid(Session& s) : s_(s) {}
+
+  // Refills the grid from the store (may switch ShowPassiveLinks off in memory, raises TagWidth
+  // and DescWidth to 200, applies AutoWidth).
+  void WritetoGrid();
+
+  // 5 + the widest text of the column (window font), header and every row included.
+  int autowidthd(int col) const;
+
+  int AreaRows() const { return areaRows_; }    // N at the last fill
+  int LinkSlots() const { return linkSlots_; }  // L at the last fill
+  int DescCol() const { return ColCount() - 2; }
+  int GroupCol() const { return ColCount() - 1; }
+
+  // The area shown in `row` now, or nullptr for the header, the empty last row and rows past
+  // the store's end.
+  const TAreaRec* AreaAt(int row) const;
+  // A subscription cell: one that shows one of the area's Links entries.
+  bool IsSubscriptionCell(int row, int col) const;
+
+  // What the draw handler paints, read from the store and the current settings.
+  RowMark RowMarkAt(int row) const;
+  CellMark CellMarkAt(int row, int col) const;
+
+  // The texts of the status bar panels for the current cell.
+  std::array<std::string, 4> StatusPanels() const;
+
+  // The screen text of link slot `slot` (0-based) of `area` with the fill's address form.
+  std::string SlotText(const TAreaRec& area, int slot) const;
+
+ protected:
+  std::string Computed(int row, int col) const override;
+
+ private:
+  void AutoWidthColumns();
+
+  Session& s_;
+  int areaRows_ = 0;
+  int linkSlots_ = 0;
+  int addrKind_ = 1;
+  bool pointZero_ = true;
+  bool showPassive_ = true;
+  TFidoAddr mainAddr_;
+  std::string corner_ = "Sq";
+};
+
+}  // namespace tv

@@ -1,0 +1,50 @@
+// StringGrid2, the links grid: one row per link of LinkList (in its order), and in that row the
+// tags of the areas the link is subscribed to, in AreaList order. Row K+1 stays empty but for
+// its number. The counts and PointZero are taken at fill time; the texts are formed from the
+// store when a view asks for them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/session.h"
+#include "ui/grid_state.h"
+
+namespace tv {
+
+// Rebuilds AreaIdx and AreaRO of every link from AreaList, adding a link record for every
+// subscribed address that LinkList does not hold yet (raising MaxNodeAddrLen and LinkWidth).
+void AreasToLinks(Session& s);
+
+class LinksGrid : public GridState {
+ public:
+  explicit LinksGrid(Session& s) : s_(s) {}
+
+  // Refills the grid from LinkList as it is (it does not run AreasToLinks) and clears
+  // LinksStale.
+  void WritetoGrid();
+  int autowidthd(int col) const;
+
+  int LinkRows() const { return linkRows_; }    // K at the last fill
+  int AreaSlots() const { return areaSlots_; }  // M at the last fill
+
+  // The link shown in `row`, or nullptr for the header, the empty last row and rows past the
+  // list's end.
+  const TLinkRec* LinkAt(int row) const;
+  // An area cell of a link whose subscription is read-only: the maroon bar.
+  bool IsReadOnlyCell(int row, int col) const;
+
+  std::array<std::string, 4> StatusPanels() const;
+
+ protected:
+  std::string Computed(int row, int col) const override;
+
+ private:
+  Session& s_;
+  int linkRows_ = 0;
+  int areaSlots_ = 0;
+  bool pointZero_ = true;
+  std::string corner_ = "Sq";
+};
+
+}  // namespace tv

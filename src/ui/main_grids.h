@@ -1,0 +1,62 @@
+// The view state of the main window without any widget: both grids, the active page and the
+// enabled state of the "Areas" menu, with the window's grid handlers (row moving, page
+// switching, "Repaint") and the grids' part of the start-up. Commands change the store and
+// then call into this; the Qt window follows through the grids' observers and OnPageChanged.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/session.h"
+#include "ui/areas_grid.h"
+#include "ui/links_grid.h"
+
+namespace tv {
+
+enum class Page { Areas, Links };
+
+class MainGrids {
+ public:
+  explicit MainGrids(Session& s) : s_(s), StringGrid1(s), StringGrid2(s) {}
+
+ private:
+  Session& s_;
+
+ public:
+  AreasGrid StringGrid1;
+  LinksGrid StringGrid2;
+
+  // The start-up's grid steps: the link index, both fills, the change flags cleared, the areas
+  // page active.
+  void StartupFill();
+
+  Page ActivePage() const { return page_; }
+  bool AreasMenuEnabled() const { return areasMenuEnabled_; }
+  // The grid of the active page.
+  GridState& ActiveGrid();
+  // Makes `p` the active page (as the user's click or an operation does) and runs
+  // PageControl1Change. OnPageChanged is told when the page really changed.
+  void SetActivePage(Page p);
+  // Enables the "Areas" menu by the page and rebuilds the links grid when it is shown and stale.
+  void PageControl1Change();
+
+  // The user dragged grid row `fromRow` to `toRow` of the areas grid.
+  void StringGrid1RowMoved(int fromRow, int toRow);
+  // "Repaint": both grids refilled with the link index rebuilt between them; no flag changes.
+  void Repaint1Click();
+  // The links grid refresh that other commands ask for: AreasToLinks, then its fill.
+  void RefillLinks();
+
+  // The status bar panels for the current cell of the active grid.
+  std::array<std::string, 4> StatusPanels() const;
+
+  std::function<void(Page)> OnPageChanged;
+  std::function<void(bool)> OnAreasMenuEnabled;
+
+ private:
+  Page page_ = Page::Areas;
+  bool areasMenuEnabled_ = true;
+};
+
+}  // namespace tv

@@ -1,0 +1,38 @@
+#include "ui/qt/app.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_platform.h"
+
+namespace tv {
+
+int RunGui(int argc, char** argv) {
+  const std::vector<std::string> params(argv + 1, argv + argc);
+  QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  QtPlatform platform;
+  Session session(platform, SettingsPathFor(ExecutablePath(argv[0])));
+  // Settings, log, both configuration files; the help box for one or two parameters.
+  const StartupResult r = Startup(session, params);
+  if (!r.runWindow) return r.exitCode;
+
+  MainWindow window(session);
+  platform.SetParentWidget(&window);
+  platform.SetTitle(window.applicationTitle());
+  // Without a window manager (a bare X server) the maximised state alone does not size the
+  // window; give it the screen's available area as well.
+  if (window.isMaximized() || (window.windowState() & Qt::WindowMaximized)) {
+    if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
+  }
+  window.show();
+  return app.exec();
+}
+
+}  // namespace tv

@@ -1,0 +1,82 @@
+// The table view of one grid: the vertical header stands for the fixed number column and the
+// horizontal header for the fixed header row; the corner shows the corner text. A delegate and
+// the row header paint the marks over the ordinary drawing, asking the grid state what to
+// paint. The view keeps the grid state's current cell, selection and column widths in step.
+#pragma once
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+
+#include "ui/qt/grid_model.h"
+
+namespace tv {
+
+// What a cell or a number cell shows besides its text.
+enum class CellMarkKind { None, ReadOnly, Passive };
+enum class RowMarkKind { None, Passthru, Normal };
+
+class GridView : public QTableView {
+  Q_OBJECT
+
+ public:
+  GridView(GridModel* model, QWidget* parent = nullptr);
+
+  GridModel* gridModel() const { return model_; }
+  GridState& grid() const { return model_->grid(); }
+
+  // Grid coordinates (row, col as the grid counts them). Unset: no marks.
+  std::function<CellMarkKind(int row, int col)> cellMark;
+  std::function<RowMarkKind(int row)> rowMark;
+
+  // Column widths and the current cell from the grid state (after a refill).
+  void SyncFromGrid();
+
+ signals:
+  // The user dragged grid row `fromRow` onto `toRow`.
+  void rowMoved(int fromRow, int toRow);
+  // The current cell or the selection changed (the status bar follows it).
+  void currentCellChanged();
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SyncSelectionToGrid();
+  void ShowGridCurrent();
+
+  GridModel* model_;
+  bool syncing_ = false;
+};
+
+// Paints the read-only and passive bars over the ordinary cell drawing.
+class MarksDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit MarksDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+
+ private:
+  GridView* view_;
+};
+
+// The number column: the row numbers with the passthru / normal marks of the areas grid.
+class RowHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  explicit RowHeader(GridView* view);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  GridView* view_;
+};
+
+}  // namespace tv

@@ -1,0 +1,198 @@
+#include "ui/qt/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "config/writers.h"
+#include "core/startup.h"
+#include "ui/qt/grid_model.h"
+#include "ui/qt/grid_view.h"
+
+// The icons live in the GUI library's resources, which a static library must register itself.
+static void InitResources() { Q_INIT_RESOURCE(tallivar); }
+
+namespace tv {
+namespace {
+
+CellMarkKind ToKind(AreasGrid::CellMark m) {
+  switch (m) {
+    case AreasGrid::CellMark::ReadOnly:
+      return CellMarkKind::ReadOnly;
+    case AreasGrid::CellMark::Passive:
+      return CellMarkKind::Passive;
+    case AreasGrid::CellMark::None:
+      break;
+  }
+  return CellMarkKind::None;
+}
+
+RowMarkKind ToKind(AreasGrid::RowMark m) {
+  switch (m) {
+    case AreasGrid::RowMark::Passthru:
+      return RowMarkKind::Passthru;
+    case AreasGrid::RowMark::Normal:
+      return RowMarkKind::Normal;
+    case AreasGrid::RowMark::None:
+      break;
+  }
+  return RowMarkKind::None;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Session& s, QWidget* parent) : QMainWindow(parent), s_(s), grids_(s) {
+  InitResources();
+  setObjectName(QStringLiteral("Form1"));
+  resize(591, 444);
+  setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  // The caption and the application title, once the configuration has been read.
+  setWindowTitle(QString::fromStdString(WindowCaption(s_)));
+  appTitle_ = QString::fromStdString(ApplicationTitle(s_));
+  if (qApp) qApp->setProperty("applicationTitle", appTitle_);
+  if (s_.settings.Maximize) setWindowState(windowState() | Qt::WindowMaximized);
+
+  BuildToolBar();
+  BuildPages();
+  BuildStatusBar();
+  BuildMenus();
+
+  grids_.OnPageChanged = [this](Page p) {
+    if (switchingPage_) return;
+    switchingPage_ = true;
+    pages_->setCurrentIndex(p == Page::Links ? 1 : 0);
+    switchingPage_ = false;
+  };
+  grids_.OnAreasMenuEnabled = [this](bool on) {
+    if (areasMenu_) areasMenu_->menuAction()->setEnabled(on);
+  };
+
+  // The link index, both grids, the change flags cleared and the areas page active.
+  grids_.StartupFill();
+  RefreshStatusBar();
+  // The password list and the notes.
+  FinishStartup(s_);
+}
+
+MainWindow::~MainWindow() {
+  grids_.OnPageChanged = nullptr;
+  grids_.OnAreasMenuEnabled = nullptr;
+  // The views and models read grids_, a member that goes before the QObject children would.
+  delete pages_;
+  delete model1_;
+  delete model2_;
+}
+
+void MainWindow::BuildPages() {
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("PageControl1"));
+  model1_ = new GridModel(grids_.StringGrid1, this);
+  model2_ = new GridModel(grids_.StringGrid2, this);
+
+  auto* areasPage = new QWidget(pages_);
+  areasPage->setObjectName(QStringLiteral("AreasPage"));
+  grid1_ = new GridView(model1_, areasPage);
+  grid1_->setObjectName(QStringLiteral("StringGrid1"));
+  grid1_->verticalHeader()->setSectionsMovable(true);
+  auto* l1 = new QVBoxLayout(areasPage);
+  l1->setContentsMargins(0, 0, 0, 0);
+  l1->addWidget(grid1_);
+
+  auto* linksPage = new QWidget(pages_);
+  linksPage->setObjectName(QStringLiteral("LinksPage"));
+  grid2_ = new GridView(model2_, linksPage);
+  grid2_->setObjectName(QStringLiteral("StringGrid2"));
+  auto* l2 = new QVBoxLayout(linksPage);
+  l2->setContentsMargins(0, 0, 0, 0);
+  l2->addWidget(grid2_);
+
+  pages_->addTab(areasPage, QStringLiteral("       Areas       "));
+  pages_->addTab(linksPage, QStringLiteral("         Links         "));
+  setCentralWidget(pages_);
+
+  AreasGrid& g1 = grids_.StringGrid1;
+  LinksGrid& g2 = grids_.StringGrid2;
+  grid1_->cellMark = [&g1](int row, int col) { return ToKind(g1.CellMarkAt(row, col)); };
+  grid1_->rowMark = [&g1](int row) { return ToKind(g1.RowMarkAt(row)); };
+  grid2_->cellMark = [&g2](int row, int col) {
+    return g2.IsReadOnlyCell(row, col) ? CellMarkKind::ReadOnly : CellMarkKind::None;
+  };
+
+  // The grid is refilled after the drag has finished.
+  connect(
+      grid1_, &GridView::rowMoved, this,
+      [this](int from, int to) { grids_.StringGrid1RowMoved(from, to); }, Qt::QueuedConnection);
+  connect(grid1_, &GridView::currentCellChanged, this, &MainWindow::RefreshStatusBar);
+  connect(grid2_, &GridView::currentCellChanged, this, &MainWindow::RefreshStatusBar);
+  connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::OnTabChanged);
+}
+
+void MainWindow::OnTabChanged(int index) {
+  if (switchingPage_) return;
+  switchingPage_ = true;
+  grids_.SetActivePage(index == 1 ? Page::Links : Page::Areas);
+  switchingPage_ = false;
+  RefreshStatusBar();
+}
+
+void MainWindow::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  bar->setSizeGripEnabled(true);
+  const int widths[4] = {230, 40, 20, 500};
+  for (int i = 0; i < 4; ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setFixedWidth(widths[i]);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (i == 2) panel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(panel);
+    panels_[static_cast<size_t>(i)] = panel;
+  }
+}
+
+void MainWindow::RefreshStatusBar() {
+  const std::array<std::string, 4> texts = grids_.StatusPanels();
+  for (size_t i = 0; i < 4; ++i) panels_[i]->setText(QString::fromStdString(texts[i]));
+}
+
+std::array<QString, 4> MainWindow::statusTexts() const {
+  std::array<QString, 4> out;
+  for (size_t i = 0; i < 4; ++i) out[i] = panels_[i]->text();
+  return out;
+}
+
+bool MainWindow::FormCloseQuery() {
+  if (!s_.store.SquishChanged && !s_.store.SqaChanged) return true;
+  switch (s_.platform.Confirm("Save last changes in config?", true)) {
+    case Answer::Cancel:
+      return false;
+    case Answer::No:
+      return true;
+    case Answer::Yes:
+      break;
+  }
+  // A save that failed keeps the window, so that nothing is lost.
+  return Reported(tv::savebothconfig(s_));
+}
+
+void MainWindow::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  Shutdown(s_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closed_ && !FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+}  // namespace tv

@@ -1,0 +1,82 @@
+// TForm1, the main window: tool bar, the two pages with the areas and links grids, the status
+// bar and the main menu. Its construction does the window's part of the start-up (caption and
+// title, Maximize, the link index and both grids, the tool bar icons, then the password list
+// and notes); closing asks whether to save and then runs the shut-down. Every prompt goes
+// through the session's platform, so tests drive the window with a scripted one.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+
+#include "core/session.h"
+#include "core/status.h"
+#include "ui/main_grids.h"
+
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+namespace tv {
+
+class GridModel;
+class GridView;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `s` has been through Startup and must outlive the window.
+  explicit MainWindow(Session& s, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  MainGrids& grids() { return grids_; }
+  GridView* areasView() const { return grid1_; }
+  GridView* linksView() const { return grid2_; }
+  // "Tallivar  [<main address>]", the application's title for this run.
+  const QString& applicationTitle() const { return appTitle_; }
+  // The four status bar panel texts as shown.
+  std::array<QString, 4> statusTexts() const;
+
+  // Commands of the File and Misc menus and the tool bar.
+  void SaveSquishCfg1Click();
+  void Saveconfigas1Click();
+  void savesqaClick();
+  void savebothconfig();
+  void Quit1Click();
+  void Repaint1Click();
+
+  // The save prompt: true when the window may close.
+  bool FormCloseQuery();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildPages();
+  void BuildStatusBar();
+  void BuildMenus();
+  void BuildToolBar();
+  void RefreshStatusBar();
+  void OnTabChanged(int index);
+  // Shows a failed save's text in an error box; true when it succeeded.
+  bool Reported(const Status& st);
+  void FormClose();
+
+  Session& s_;
+  MainGrids grids_;
+  QString appTitle_;
+  GridModel* model1_ = nullptr;
+  GridModel* model2_ = nullptr;
+  GridView* grid1_ = nullptr;
+  GridView* grid2_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QMenu* areasMenu_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QLabel* label1_ = nullptr;
+  std::array<QLabel*, 4> panels_{};
+  bool switchingPage_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace tv

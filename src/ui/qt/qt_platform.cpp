@@ -1,0 +1,126 @@
+#include "ui/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace tv {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QtPlatform::QtPlatform() { SetFonts(QApplication::font(), QApplication::font()); }
+
+void QtPlatform::SetFonts(const QFont& window, const QFont& grid) {
+  window_ = window;
+  grid_ = grid;
+  gridBold_ = grid;
+  gridBold_.setBold(true);
+  windowMetrics_ = QFontMetrics(window_);
+  gridMetrics_ = QFontMetrics(grid_);
+  gridBoldMetrics_ = QFontMetrics(gridBold_);
+}
+
+QString QtPlatform::MessageText(const std::string& text) {
+  QString t = Q(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
+QStringList QtPlatform::NameFilters(const std::string& filter) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i].trimmed();
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& p : patterns) {
+      p = p.trimmed();
+      if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+    }
+    // Qt takes the patterns from the parentheses of the name; the name keeps its own text.
+    const QString list = patterns.join(QLatin1Char(' '));
+    if (name.contains(QLatin1Char('('))) name = name.left(name.indexOf(QLatin1Char('('))).trimmed();
+    out << QStringLiteral("%1 (%2)").arg(name, list);
+  }
+  return out;
+}
+
+void QtPlatform::ShowMessage(const std::string& text) {
+  QMessageBox::information(parent_, title_, MessageText(text));
+}
+
+void QtPlatform::ShowError(const std::string& text) {
+  QMessageBox::critical(parent_, title_, MessageText(text));
+}
+
+Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+  if (withCancel) buttons |= QMessageBox::Cancel;
+  const auto r = QMessageBox::question(parent_, QStringLiteral("Confirm"), MessageText(text),
+                                       buttons, QMessageBox::Yes);
+  if (r == QMessageBox::Yes) return Answer::Yes;
+  if (r == QMessageBox::No) return Answer::No;
+  return withCancel ? Answer::Cancel : Answer::No;
+}
+
+std::optional<std::string> QtPlatform::InputBox(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& initial, bool masked) {
+  bool ok = false;
+  const QString r =
+      QInputDialog::getText(parent_, Q(caption), Q(prompt),
+                            masked ? QLineEdit::Password : QLineEdit::Normal, Q(initial), &ok);
+  if (!ok) return std::nullopt;
+  return r.toStdString();
+}
+
+std::optional<std::string> QtPlatform::SaveFileDialog(const std::string& title,
+                                                      const std::string& defaultExt,
+                                                      const std::string& filter) {
+  QFileDialog d(parent_, Q(title));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setFileMode(QFileDialog::AnyFile);
+  d.setDefaultSuffix(Q(defaultExt));
+  d.setNameFilters(NameFilters(filter));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& title,
+                                                      const std::string& filter) {
+  QFileDialog d(parent_, Q(title));
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setNameFilters(NameFilters(filter));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().first().toStdString();
+}
+
+void QtPlatform::SetClipboard(const std::string& text) {
+  QGuiApplication::clipboard()->setText(Q(text));
+}
+
+bool QtPlatform::Launch(const std::string& commandLine) {
+  return QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Q(commandLine)});
+}
+
+bool QtPlatform::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(Q(url))); }
+
+int QtPlatform::TextWidth(std::string_view text, FontKind font) {
+  const QFontMetrics& m = font == FontKind::Window ? windowMetrics_
+                          : font == FontKind::Grid ? gridMetrics_
+                                                   : gridBoldMetrics_;
+  return m.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace tv

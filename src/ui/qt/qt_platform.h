@@ -1,0 +1,56 @@
+// The platform of the real program: Qt message boxes, input and file dialogs, the clipboard,
+// detached processes, the desktop's URL handler and text measurement with the window's fonts.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "core/platform.h"
+
+namespace tv {
+
+class QtPlatform : public Platform {
+ public:
+  QtPlatform();
+
+  // Dialogs are shown over this widget (none until the window exists).
+  void SetParentWidget(QWidget* w) { parent_ = w; }
+  // The fonts that TextWidth measures with; by default the application's font.
+  void SetFonts(const QFont& window, const QFont& grid);
+  // The caption of the message boxes (the application title once it is known).
+  void SetTitle(const QString& title) { title_ = title; }
+
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  Answer Confirm(const std::string& text, bool withCancel) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial, bool masked) override;
+  std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& defaultExt,
+                                            const std::string& filter) override;
+  std::optional<std::string> OpenFileDialog(const std::string& title,
+                                            const std::string& filter) override;
+  void SetClipboard(const std::string& text) override;
+  bool Launch(const std::string& commandLine) override;
+  bool OpenUrl(const std::string& url) override;
+  int TextWidth(std::string_view text, FontKind font) override;
+
+  // "Name (*.x)|*.x|Other|*.y;*.z" as Qt name filters; "*.*" becomes "*" (every file here).
+  static QStringList NameFilters(const std::string& filter);
+  // A message with CR line breaks as a Qt text with newlines.
+  static QString MessageText(const std::string& text);
+
+ private:
+  QPointer<QWidget> parent_;
+  QFont window_;
+  QFont grid_;
+  QFont gridBold_;
+  QFontMetrics windowMetrics_{QFont()};
+  QFontMetrics gridMetrics_{QFont()};
+  QFontMetrics gridBoldMetrics_{QFont()};
+  QString title_ = QStringLiteral("Tallivar");
+};
+
+}  // namespace tv

@@ -1,0 +1,186 @@
+// The main window's menu and tool bar, and the commands that work in this build: saving,
+// quitting and "Repaint". Items whose commands are not there yet are present and disabled.
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "config/writers.h"
+#include "ui/qt/main_window.h"
+
+namespace tv {
+namespace {
+
+struct Item {
+  const char* name;     // object name of the QAction (the component's name)
+  const char* caption;  // empty: a separator
+  QKeySequence shortcut = {};
+};
+
+QAction* AddAction(QMenu* menu, const Item& it) {
+  if (!*it.caption) {
+    menu->addSeparator();
+    return nullptr;
+  }
+  QAction* a = menu->addAction(QString::fromUtf8(it.caption));
+  a->setObjectName(QString::fromUtf8(it.name));
+  if (!it.shortcut.isEmpty()) a->setShortcut(it.shortcut);
+  a->setEnabled(false);  // until its command exists; the working ones are enabled below
+  return a;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption,
+               std::initializer_list<Item> items) {
+  QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+  m->setObjectName(QString::fromUtf8(name));
+  m->menuAction()->setObjectName(QString::fromUtf8(name) + QStringLiteral("Action"));
+  for (const Item& it : items) AddAction(m, it);
+  return m;
+}
+
+}  // namespace
+
+void MainWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  AddMenu(bar, "File1", "File",
+          {{"SaveSquishCfg1", "Save Squish.Cfg", QKeySequence(Qt::CTRL | Qt::Key_S)},
+           {"Saveconfigas1", "Save Squish config as ...", QKeySequence(Qt::CTRL | Qt::Key_A)},
+           {"savesqa", "Save SqaFix.cfg"},
+           {"", ""},
+           {"Quit1", "Quit"}});
+  areasMenu_ = AddMenu(bar, "Areas1", "Areas", {{"Passthru1", "Passthru"}});
+  QMenu* sort = areasMenu_->addMenu(QStringLiteral("Sort  areas"));
+  sort->setObjectName(QStringLiteral("Sortareas1"));
+  sort->menuAction()->setObjectName(QStringLiteral("Sortareas1Action"));
+  for (const Item& it :
+       {Item{"byName1", "by Name"}, Item{"byGroup1", "by Group"},
+        Item{"byDescription1", "by Description"}, Item{"byNumberoflinks1", "by Number of links"}})
+    AddAction(sort, it);
+  for (const Item& it :
+       {Item{"MoveAreas1", "Move Area(s)..."}, Item{"DeleteAreas1", "Delete area(s)"},
+        Item{"DeleteAreasByList1", "Delete area(s) by list..."},
+        Item{"EditDescription1", "Edit Description"}, Item{"EditGroup1", "Edit Group"},
+        Item{"CreateNewArea1", "Create new area"}, Item{"EditAreaFlags1", "Edit Area Flags"}})
+    AddAction(areasMenu_, it);
+  AddMenu(bar, "Links1", "Links",
+          {{"ReadOnly1", "ReadOnly"},
+           {"Insert1", "Insert"},
+           {"Delete1", "Delete"},
+           {"Edit1", "Change Address"},
+           {"EditName1", "Edit Name"},
+           {"EditGroups1", "Edit groups"},
+           {"JoinNewLink1", "Join new link"},
+           {"KillLink1", "Kill link"}});
+  AddMenu(bar, "Group1", "Group",
+          {{"GroupPassthru1", "Passthru..."},
+           {"GroupReadOnly1", "ReadOnly..."},
+           {"GroupAddDeleteLink1", "Add/Delete link..."},
+           {"DeleteEntireGroups1", "Delete entire group(s)..."},
+           {"GroupCreateList1", "Create List"},
+           {"GroupEditAreaFlags1", "Edit Area Flags"}});
+  AddMenu(bar, "Substring1", "Substring",
+          {{"SubstrPassthru1", "Passthru..."},
+           {"SubstrReadOnly1", "ReadOnly..."},
+           {"SubstrAddDeleteLink1", "Add/Delete link..."},
+           {"DeleteEchoareas1", "Delete echoareas..."},
+           {"SubstrCreateList1", "Create List"},
+           {"SubstrEditAreaFlags1", "Edit Area Flags"}});
+  AddMenu(bar, "Misc1", "Misc",
+          {{"CreateAreasLst1", "Create Areas.Lst"},
+           {"EditDefaultNodeGroups1", "Edit DefaultNodeGroups"},
+           {"DeletePassthruBases1", "Delete Passthru areas bases"},
+           {"ShowInfo1", "Show Info"},
+           {"Find1", "Find...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+           {"Options1", "Options"},
+           {"Repaint1", "Repaint"}});
+  AddMenu(bar, "Help1", "Help", {{"Legend1", "Legend"}, {"About1", "About"}});
+
+  auto enable = [this](const char* name, void (MainWindow::*handler)()) {
+    QAction* a = findChild<QAction*>(QString::fromUtf8(name));
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, handler);
+  };
+  enable("SaveSquishCfg1", &MainWindow::SaveSquishCfg1Click);
+  enable("Saveconfigas1", &MainWindow::Saveconfigas1Click);
+  enable("savesqa", &MainWindow::savesqaClick);
+  enable("Quit1", &MainWindow::Quit1Click);
+  enable("Repaint1", &MainWindow::Repaint1Click);
+}
+
+void MainWindow::BuildToolBar() {
+  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setIconSize(QSize(32, 32));
+  toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+  struct Button {
+    const char* name;
+    const char* hint;
+    const char* icon;
+    void (MainWindow::*handler)();
+  };
+  // nullptr name: a separator. The images are the icons ZICON_1..ZICON_7, in button order.
+  const Button buttons[] = {
+      {"ToolButton1", "Save all configs", ":/ZICON_1", &MainWindow::savebothconfig},
+      {"ToolButton2", "Save Squish.Cfg as ...", ":/ZICON_2", &MainWindow::Saveconfigas1Click},
+      {nullptr, nullptr, nullptr, nullptr},
+      {"ToolButton4", "Find", ":/ZICON_3", nullptr},
+      {nullptr, nullptr, nullptr, nullptr},
+      {"ToolButton6", "Extern util: Toss", ":/ZICON_4", nullptr},
+      {nullptr, nullptr, nullptr, nullptr},
+      {"ToolButton8", "Options", ":/ZICON_5", nullptr},
+      {"ToolButton3", "Information", ":/ZICON_6", nullptr},
+      {"ToolButton10", "About", ":/ZICON_7", nullptr},
+  };
+  for (const Button& b : buttons) {
+    if (!b.name) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* a = toolBar_->addAction(QIcon(QString::fromUtf8(b.icon)), QString::fromUtf8(b.hint));
+    a->setObjectName(QString::fromUtf8(b.name));
+    a->setToolTip(QString::fromUtf8(b.hint));
+    if (b.handler) {
+      connect(a, &QAction::triggered, this, b.handler);
+    } else {
+      a->setEnabled(false);
+    }
+    if (QWidget* w = toolBar_->widgetForAction(a)) {
+      w->setObjectName(QString::fromUtf8(b.name) + QStringLiteral("Button"));
+      w->setFixedSize(42, 38);
+    }
+  }
+  label1_ = new QLabel(toolBar_);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setFixedSize(243, 38);
+  label1_->setAlignment(Qt::AlignCenter);
+  toolBar_->addWidget(label1_);
+}
+
+bool MainWindow::Reported(const Status& st) {
+  if (st.ok()) return true;
+  s_.platform.ShowError(st.message());
+  return false;
+}
+
+void MainWindow::SaveSquishCfg1Click() { Reported(tv::SaveSquishCfg(s_)); }
+
+void MainWindow::Saveconfigas1Click() {
+  const std::optional<std::string> path = s_.platform.SaveFileDialog(
+      "Save Squish.Cfg as ...", "cfg",
+      "Config files (*.cfg)|*.cfg|Text files (*.txt)|*.txt|All files (*.*)|*.*");
+  if (!path) return;
+  Reported(tv::SaveSquishCfgAs(s_, *path));
+}
+
+void MainWindow::savesqaClick() { Reported(tv::savesqaClick(s_)); }
+
+void MainWindow::savebothconfig() { Reported(tv::savebothconfig(s_)); }
+
+void MainWindow::Quit1Click() { close(); }
+
+void MainWindow::Repaint1Click() { grids_.Repaint1Click(); }
+
+}  // namespace tv

@@ -1,0 +1,152 @@
+// The main window's frame: caption, pages, tool bar, menu map, saving and the close prompt,
+// driven through the scripted platform.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "core/ini.h"
+#include "ui/qt/qt_platform.h"
+#include "ui/qt/window_test_env.h"
+
+namespace {
+
+using tvtest::ReadFile;
+using tvtest::WindowEnv;
+
+TEST(WindowFrame, CaptionPagesAndToolBar) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  EXPECT_EQ(w.windowTitle(), "[2:5020/1042.0]   Tallivar");
+  EXPECT_EQ(w.applicationTitle(), "Tallivar  [2:5020/1042.0]");
+  EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);  // Maximize=0 in the example
+  auto* pages = w.findChild<QTabWidget*>("PageControl1");
+  ASSERT_EQ(pages->count(), 2);
+  EXPECT_EQ(pages->tabText(0), "       Areas       ");
+  EXPECT_EQ(pages->tabText(1), "         Links         ");
+
+  QStringList order, hints;
+  for (QAction* a : w.findChild<QToolBar*>("ToolBar1")->actions()) {
+    if (a->isSeparator()) {
+      order << "|";
+    } else if (!a->objectName().isEmpty() && a->objectName().startsWith("ToolButton")) {
+      order << a->objectName();
+      hints << a->toolTip();
+      EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(order, QStringList({"ToolButton1", "ToolButton2", "|", "ToolButton4", "|",
+                                "ToolButton6", "|", "ToolButton8", "ToolButton3", "ToolButton10"}));
+  EXPECT_EQ(hints, QStringList({"Save all configs", "Save Squish.Cfg as ...", "Find",
+                                "Extern util: Toss", "Options", "Information", "About"}));
+}
+
+TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  QStringList menus;
+  QStringList enabled;
+  int items = 0;
+  for (QAction* top : w.menuBar()->actions()) {
+    menus << top->text();
+    for (QAction* a : top->menu()->actions()) {
+      if (a->isSeparator() || a->menu()) continue;
+      ++items;
+      EXPECT_FALSE(a->objectName().isEmpty()) << a->text().toStdString();
+      if (a->isEnabled()) enabled << a->objectName();
+    }
+  }
+  EXPECT_EQ(menus, QStringList({"File", "Areas", "Links", "Group", "Substring", "Misc", "Help"}));
+  EXPECT_EQ(items, 41);  // the four sort items are in their own sub-menu
+  EXPECT_EQ(enabled,
+            QStringList({"SaveSquishCfg1", "Saveconfigas1", "savesqa", "Quit1", "Repaint1"}));
+  EXPECT_EQ(w.findChild<QAction*>("SaveSquishCfg1")->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(w.findChild<QAction*>("Saveconfigas1")->shortcut(), QKeySequence("Ctrl+A"));
+  EXPECT_EQ(w.findChild<QAction*>("Find1")->shortcut(), QKeySequence("Ctrl+F"));
+  QStringList sorts;
+  for (QAction* a : w.findChild<QMenu*>("Sortareas1")->actions()) sorts << a->text();
+  EXPECT_EQ(sorts, QStringList({"by Name", "by Group", "by Description", "by Number of links"}));
+  EXPECT_EQ(w.findChild<QMenu*>("Sortareas1")->title(), "Sort  areas");
+}
+
+TEST(WindowFrame, SaveAllConfigsWritesBothFilesWithBackups) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  const std::string squish = ReadFile(env.cfg.squish), sqafix = ReadFile(env.cfg.sqafix);
+  env.session.store.Area(0).Links[0].ReadOnly = 1;
+  env.session.store.SquishChanged = env.session.store.SqaChanged = true;
+  w.findChild<QAction*>("ToolButton1")->trigger();
+  EXPECT_TRUE(env.platform.errors.empty());
+  EXPECT_EQ(ReadFile(env.dir / "squish.bak"), squish);
+  EXPECT_EQ(ReadFile(env.dir / "sqafix.bak"), sqafix);
+  EXPECT_NE(ReadFile(env.cfg.squish), squish);  // the new read-only mark
+  EXPECT_FALSE(env.session.store.SquishChanged || env.session.store.SqaChanged);
+}
+
+TEST(WindowFrame, SaveAsAndFailedSave) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  env.platform.files.push_back(env.dir / "copy.cfg");
+  w.findChild<QAction*>("Saveconfigas1")->trigger();
+  ASSERT_EQ(env.platform.dialogs, std::vector<std::string>({"Save Squish.Cfg as ..."}));
+  EXPECT_FALSE(ReadFile(env.dir / "copy.cfg").empty());
+  EXPECT_FALSE(tvtest::Exists(env.dir / "copy.bak"));
+
+  // The path is read again at each save: point it into a directory that does not exist.
+  env.session.ini.WriteString("COMMON", "Squish", env.dir / "missing/squish.cfg");
+  env.session.store.SquishChanged = true;
+  w.findChild<QAction*>("SaveSquishCfg1")->trigger();
+  EXPECT_EQ(env.platform.errors.size(), 1u);
+  EXPECT_TRUE(env.session.store.SquishChanged);
+}
+
+TEST(WindowFrame, ClosePromptAnswers) {
+  struct Case {
+    tv::Answer answer;
+    bool closes;
+    bool saves;
+  };
+  for (const Case c : {Case{tv::Answer::Yes, true, true}, Case{tv::Answer::No, true, false},
+                       Case{tv::Answer::Cancel, false, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    WindowEnv env;
+    tv::MainWindow& w = env.Open();
+    w.show();
+    env.session.store.SquishChanged = true;
+    env.platform.answers.push_back(c.answer);
+    EXPECT_EQ(w.close(), c.closes);
+    EXPECT_EQ(env.platform.confirmations,
+              std::vector<std::string>({"Save last changes in config?"}));
+    EXPECT_EQ(tvtest::Exists(env.dir / "squish.bak"), c.saves);
+    EXPECT_EQ(env.Log().find("Shutdown Tallivar") != std::string::npos, c.closes);
+    if (!c.closes) {
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(env.session.store.SquishChanged);
+      EXPECT_EQ(env.session.store.AreaCount(), 3);
+    }
+  }
+}
+
+TEST(WindowFrame, CloseWithoutChangesAsksNothing) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.show();
+  w.findChild<QAction*>("Quit1")->trigger();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(env.platform.confirmations.empty());
+  std::string log = env.Log();
+  std::erase(log, '\r');
+  EXPECT_TRUE(log.ends_with(" Shutdown Tallivar\n\n"));
+}
+
+TEST(QtPlatform, FilterAndMessageConversion) {
+  EXPECT_EQ(tv::QtPlatform::NameFilters(
+                "Config files (*.cfg)|*.cfg|Text files (*.txt)|*.txt|All files (*.*)|*.*"),
+            QStringList({"Config files (*.cfg)", "Text files (*.txt)", "All files (*)"}));
+  EXPECT_EQ(tv::QtPlatform::NameFilters("Lists|*.lst;*.txt"), QStringList({"Lists (*.lst *.txt)"}));
+  EXPECT_EQ(tv::QtPlatform::MessageText("a\rb\r\nc"), "a\nb\nc");
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The grids of the main window after start-up on the example configuration: the texts the
+// models give the views, the marks the views paint, row moving and the lazy links page.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "ui/qt/grid_model.h"
+#include "ui/qt/grid_view.h"
+#include "ui/qt/window_test_env.h"
+
+namespace {
+
+using tvtest::WindowEnv;
+
+QString Text(const QAbstractItemModel* m, int gridRow, int gridCol) {
+  if (gridRow == 0 && gridCol == 0) return {};
+  if (gridRow == 0) return m->headerData(gridCol - 1, Qt::Horizontal).toString();
+  if (gridCol == 0) return m->headerData(gridRow - 1, Qt::Vertical).toString();
+  return m->data(m->index(gridRow - 1, gridCol - 1)).toString();
+}
+
+QStringList Row(const QAbstractItemModel* m, int gridRow, int from, int to) {
+  QStringList out;
+  for (int c = from; c <= to; ++c) out << Text(m, gridRow, c);
+  return out;
+}
+
+struct FormCase {
+  int addressLengthS;
+  QStringList general;  // link slots 1..5 of SU.GENERAL (links, then the passive link)
+  QStringList sysop;    // link slots 1..5 of R50.SYSOP
+};
+
+TEST(WindowGrids, StartupFillsAreasGridInEachScreenForm) {
+  const std::vector<FormCase> cases = {
+      {1,
+       {"2:463/5.0", "2:5020/10.0", "2:5020/20.1", "2:5020/99.0", ""},
+       {"2:5020/10.0", "2:5020/10.3", "2:5020/77.0", "2:5020/30.0", ""}},
+      {2,
+       {"463/5.0", "5020/10.0", "5020/20.1", "5020/99.0", ""},
+       {"5020/10.0", "5020/10.3", "5020/77.0", "5020/30.0", ""}},
+      {3, {"463/5.0", "5020/10.0", "20.1", "99.0", ""}, {"10.0", "10.3", "77.0", "30.0", ""}},
+      {4, {"463/5.0", "5020/10.0", "20.1", "99.0", ""}, {"10.0", ".3", "77.0", "30.0", ""}},
+  };
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(c.addressLengthS);
+    WindowEnv env(c.addressLengthS);
+    ASSERT_TRUE(env.started.runWindow);
+    tv::MainWindow& w = env.Open();
+    const QAbstractItemModel* m = w.areasView()->model();
+    const tv::GridState& g = w.grids().StringGrid1;
+    // 3 areas + header + empty row; MaxLinks 3 + MaxPassive 1 + 5 columns.
+    ASSERT_EQ(g.RowCount(), 5);
+    ASSERT_EQ(g.ColCount(), 9);
+    EXPECT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(m->columnCount(), 8);
+    EXPECT_EQ(g.Cell(0, 0), "Sq");
+    EXPECT_EQ(Row(m, 0, 1, 8), QStringList({"Area", "Link 1", "Link 2", "Link 3", "Link 4",
+                                            "Link 5", "Description", "Group"}));
+    EXPECT_EQ(Row(m, 1, 0, 1), QStringList({"1", "SU.GENERAL"}));
+    EXPECT_EQ(Row(m, 1, 2, 6), c.general);
+    EXPECT_EQ(Row(m, 2, 2, 6), c.sysop);
+    EXPECT_EQ(Row(m, 1, 7, 8),
+              QStringList({QString::fromStdString(tvtest::kGeneralDescUtf8), "A"}));
+    EXPECT_EQ(Row(m, 2, 7, 8), QStringList({"Sysop talk", "B"}));
+    EXPECT_EQ(Row(m, 3, 1, 8), QStringList({"LOCAL.TEST", "", "", "", "", "", "Test area", "A"}));
+    EXPECT_EQ(Row(m, 4, 0, 8), QStringList({"4", "", "", "", "", "", "", "", ""}));
+  }
+}
+
+TEST(WindowGrids, StartupFillsLinksGridAndClearsFlags) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  const QAbstractItemModel* m = w.linksView()->model();
+  // Three links from Node lines and two known only from squish.cfg, in key order.
+  ASSERT_EQ(w.grids().StringGrid2.RowCount(), 7);
+  ASSERT_EQ(w.grids().StringGrid2.ColCount(), 5);
+  EXPECT_EQ(Row(m, 0, 1, 4), QStringList({"Link", "Area 1", "Area 2", "Area 3"}));
+  EXPECT_EQ(Row(m, 1, 0, 4), QStringList({"1", "2:463/5.0", "SU.GENERAL", "", ""}));
+  EXPECT_EQ(Row(m, 2, 1, 4), QStringList({"2:5020/10.0", "SU.GENERAL", "R50.SYSOP", ""}));
+  EXPECT_EQ(Row(m, 3, 1, 3), QStringList({"2:5020/10.3", "R50.SYSOP", ""}));
+  EXPECT_EQ(Row(m, 4, 1, 3), QStringList({"2:5020/20.1", "SU.GENERAL", ""}));
+  EXPECT_EQ(Row(m, 5, 1, 3), QStringList({"2:5020/77.0", "R50.SYSOP", ""}));
+  EXPECT_EQ(Row(m, 6, 0, 4), QStringList({"6", "", "", "", ""}));
+  EXPECT_TRUE(w.grids().StringGrid2.IsReadOnlyCell(2, 2));
+  EXPECT_FALSE(w.grids().StringGrid2.IsReadOnlyCell(2, 3));
+  EXPECT_FALSE(env.session.store.SquishChanged || env.session.store.SqaChanged ||
+               env.session.store.LinksStale);
+  EXPECT_EQ(w.findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+}
+
+TEST(WindowGrids, ModelsPassTheModelTester) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  for (tv::GridView* v : {w.areasView(), w.linksView()}) {
+    QAbstractItemModelTester tester(v->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    w.Repaint1Click();  // a refill under the tester's eyes
+  }
+}
+
+// The colour at (x, y) of the view as painted.
+QColor Pixel(const QImage& img, QPoint p) { return img.pixelColor(p); }
+
+TEST(WindowGrids, MarksArePaintedInTheirCells) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.resize(1200, 400);
+  w.show();
+  tv::GridView* v = w.areasView();
+  QCoreApplication::processEvents();
+  const QImage img = v->grab().toImage();
+  ASSERT_EQ(v->rowMark(2), tv::RowMarkKind::Passthru);
+
+  auto cellRect = [&](int gridRow, int gridCol) {
+    QRect r = v->visualRect(v->model()->index(gridRow - 1, gridCol - 1));
+    r.translate(v->viewport()->mapTo(v, QPoint(0, 0)));
+    return r;
+  };
+  auto numberRect = [&](int gridRow) {
+    QHeaderView* h = v->verticalHeader();
+    return QRect(h->mapTo(v, QPoint(0, h->sectionViewportPosition(gridRow - 1))),
+                 QSize(h->width(), h->sectionSize(gridRow - 1)));
+  };
+  const QColor maroon(128, 0, 0), green(0, 128, 0), grey(128, 128, 128), blue(0, 0, 255);
+  // The bottom bar: just above the bottom edge, in the middle of the cell.
+  auto bar = [&](QRect r) { return Pixel(img, QPoint(r.center().x(), r.bottom())); };
+  auto rightEdge = [&](QRect r) { return Pixel(img, QPoint(r.right() - 2, r.center().y())); };
+
+  EXPECT_EQ(bar(cellRect(1, 3)), maroon);  // SU.GENERAL 2:5020/10.0 is read-only
+  EXPECT_EQ(bar(cellRect(1, 5)), green);   // its passive link
+  EXPECT_EQ(bar(cellRect(2, 5)), green);   // R50.SYSOP's -y link
+  for (QRect plain : {cellRect(1, 2), cellRect(1, 4), cellRect(2, 2), cellRect(3, 2)}) {
+    EXPECT_NE(bar(plain), maroon);
+    EXPECT_NE(bar(plain), green);
+  }
+  EXPECT_EQ(rightEdge(numberRect(1)), blue);  // normal area
+  EXPECT_EQ(rightEdge(numberRect(2)), grey);  // passthru area
+  EXPECT_EQ(rightEdge(numberRect(3)), blue);
+  EXPECT_NE(rightEdge(numberRect(4)), blue);  // the empty last row has no mark
+  EXPECT_NE(rightEdge(numberRect(4)), grey);
+  // The passthru bar is 7 pixels wide, the normal one 12.
+  EXPECT_NE(Pixel(img, QPoint(numberRect(2).right() - 9, numberRect(2).center().y())), grey);
+  EXPECT_EQ(Pixel(img, QPoint(numberRect(1).right() - 9, numberRect(1).center().y())), blue);
+}
+
+TEST(WindowGrids, DraggedRowMovesTheAreaAndSetsTheFlags) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  QHeaderView* h = w.areasView()->verticalHeader();
+  h->moveSection(0, 2);  // row 1 dropped on row 3
+  QCoreApplication::processEvents();
+  const auto& areas = env.session.store.AreaList;
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_EQ(areas[0]->Tag, "R50.SYSOP");
+  EXPECT_EQ(areas[2]->Tag, "SU.GENERAL");
+  EXPECT_NE(env.Log().find("Move area SU.GENERAL from 0 to 2 position"), std::string::npos);
+  EXPECT_TRUE(env.session.store.SquishChanged && env.session.store.SqaChanged &&
+              env.session.store.LinksStale);
+  // The refill shows the new order in the header's natural order.
+  for (int i = 0; i < h->count(); ++i) EXPECT_EQ(h->logicalIndex(i), i);
+  EXPECT_EQ(Text(w.areasView()->model(), 1, 1), "R50.SYSOP");
+  EXPECT_EQ(Text(w.areasView()->model(), 3, 1), "SU.GENERAL");
+}
+
+TEST(WindowGrids, ShowingTheLinksPageRebuildsItWhenStale) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  auto* pages = w.findChild<QTabWidget*>("PageControl1");
+  auto* areasMenu = w.findChild<QMenu*>("Areas1");
+  // Unsubscribe 2:463/5 from SU.GENERAL behind the grid's back, as a command would.
+  auto& links = env.session.store.Area(0).Links;
+  links.erase(links.begin());
+  env.session.store.LinksStale = true;
+  EXPECT_EQ(Text(w.linksView()->model(), 1, 2), "SU.GENERAL");
+
+  pages->setCurrentIndex(1);
+  EXPECT_EQ(w.grids().ActivePage(), tv::Page::Links);
+  EXPECT_FALSE(env.session.store.LinksStale);
+  EXPECT_EQ(Text(w.linksView()->model(), 1, 2), "");
+  EXPECT_FALSE(areasMenu->menuAction()->isEnabled());
+  pages->setCurrentIndex(0);
+  EXPECT_TRUE(areasMenu->menuAction()->isEnabled());
+}
+
+TEST(WindowGrids, RepaintTakesNewDisplaySettingsWithoutTouchingFlags) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  env.session.settings.AddressLengthS = 4;
+  EXPECT_EQ(Text(w.areasView()->model(), 2, 3), "2:5020/10.3");  // frozen until the refill
+  w.findChild<QAction*>("Repaint1")->trigger();
+  EXPECT_EQ(Text(w.areasView()->model(), 2, 3), ".3");
+  EXPECT_FALSE(env.session.store.SquishChanged || env.session.store.SqaChanged);
+}
+
+TEST(WindowGrids, StatusBarFollowsTheCurrentCell) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.grids().StringGrid1.SetCurrent(1, 3);
+  auto t = w.statusTexts();
+  EXPECT_EQ(t[0], "SU.GENERAL");
+  EXPECT_EQ(t[1], "3");
+  EXPECT_EQ(t[2], "A");
+  EXPECT_EQ(t[3], QString::fromStdString(tvtest::kGeneralDescUtf8));
+  w.grids().StringGrid1.SetCurrent(4, 1);  // the empty last row
+  t = w.statusTexts();
+  EXPECT_TRUE(t[0].isEmpty() && t[1].isEmpty() && t[2].isEmpty() && t[3].isEmpty());
+  w.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+  w.grids().StringGrid2.SetCurrent(2, 1);
+  t = w.statusTexts();
+  EXPECT_EQ(t[0], "2:5020/10.0");
+  EXPECT_EQ(t[1], "2");
+  EXPECT_EQ(t[3], QString::fromUtf8("Иван Петров"));
+}
+
+}  // namespace
