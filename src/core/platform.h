@@ -36,6 +36,8 @@ class Platform {
   // Starts a command line without waiting for it; false when it could not be started.
   virtual bool Launch(const std::string& commandLine) = 0;
   virtual bool OpenUrl(const std::string& url) = 0;
+  // The application title, once the configuration is read; boxes shown after it carry it.
+  virtual void SetTitle(const std::string& title) { (void)title; }
   // Width in pixels of a UTF-8 text in the given font.
   virtual int TextWidth(std::string_view text, FontKind font) = 0;
 };

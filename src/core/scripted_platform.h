@@ -15,6 +15,8 @@ class ScriptedPlatform : public Platform {
  public:
   // Recorded output.
   std::vector<std::string> messages;       // ShowMessage texts
+  std::vector<std::string> titlesAtMessage;  // the title in force at each ShowMessage
+  std::string shownTitle;                  // the last SetTitle
   std::vector<std::string> errors;         // ShowError texts
   std::vector<std::string> confirmations;  // Confirm texts, in the order asked
   std::vector<std::string> prompts;        // InputBox prompts, in the order asked
@@ -29,7 +31,11 @@ class ScriptedPlatform : public Platform {
   std::deque<std::optional<std::string>> files;   // for both file dialogs; nullopt = Cancel
   bool launchSucceeds = true;
 
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    titlesAtMessage.push_back(shownTitle);
+  }
+  void SetTitle(const std::string& t) override { shownTitle = t; }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   Answer Confirm(const std::string& text, bool withCancel) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,

@@ -46,6 +46,8 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
     return {false, 1};
   }
 
+  s.platform.SetTitle(ApplicationTitle(s));
+
   s.log.Debug("param zone");
   if (params.size() > 2) return {false, RunBatch(s, params)};
   if (!params.empty()) {

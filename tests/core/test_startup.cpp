@@ -66,6 +66,7 @@ TEST_F(StartupFixture, OneOrTwoParametersShowHelpThenTheWindow) {
     EXPECT_TRUE(r.runWindow);
     ASSERT_EQ(p.messages.size(), 1u);
     EXPECT_EQ(p.messages[0].rfind("Tallivar может работать", 0), 0u);
+    EXPECT_EQ(p.titlesAtMessage[0], "Tallivar  [2:5020/9999.0]");
   }
   EXPECT_EQ(LogMessages(dir / "tallivar.log")[1], "Show command-line help");
 }

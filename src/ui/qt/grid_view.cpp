@@ -1,5 +1,7 @@
 #include "ui/qt/grid_view.h"
 
+#include <QKeyEvent>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QPainter>
@@ -56,6 +58,14 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
   connect(model_, &GridModel::refilled, this, &GridView::SyncFromGrid);
   connect(model_, &GridModel::currentMoved, this, &GridView::ShowGridCurrent);
   SyncFromGrid();
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void GridView::SyncFromGrid() {

@@ -43,6 +43,9 @@ class GridView : public QTableView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The view's own type-ahead and copy are not the program's: the grid keys are its own.
+  void keyboardSearch(const QString&) override {}
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SyncSelectionToGrid();

@@ -128,6 +128,10 @@ void MainWindow::BuildPages() {
       [this](int from, int to) { grids_.StringGrid1RowMoved(from, to); }, Qt::QueuedConnection);
   connect(grid1_, &GridView::currentCellChanged, this, &MainWindow::RefreshStatusBar);
   connect(grid2_, &GridView::currentCellChanged, this, &MainWindow::RefreshStatusBar);
+  // A rewritten cell is drawn again, and every drawing refreshes the status bar.
+  for (GridView* view : {grid1_, grid2_})
+    connect(view->gridModel(), &QAbstractItemModel::dataChanged, this,
+            &MainWindow::RefreshStatusBar);
   connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::OnTabChanged);
 }
 

@@ -22,6 +22,7 @@ class QtPlatform : public Platform {
   void SetFonts(const QFont& window, const QFont& grid);
   // The caption of the message boxes (the application title once it is known).
   void SetTitle(const QString& title) { title_ = title; }
+  void SetTitle(const std::string& title) override { title_ = QString::fromStdString(title); }
 
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;

@@ -207,6 +207,10 @@ TEST(WindowGrids, StatusBarFollowsTheCurrentCell) {
   EXPECT_EQ(t[1], "3");
   EXPECT_EQ(t[2], "A");
   EXPECT_EQ(t[3], QString::fromStdString(tvtest::kGeneralDescUtf8));
+  // A rewritten cell is drawn again, and the bar shows what it now holds.
+  auto& g1 = w.grids().StringGrid1;
+  g1.SetCell(1, g1.ColCount() - 1, "Z");
+  EXPECT_EQ(w.statusTexts()[2], "Z");
   w.grids().StringGrid1.SetCurrent(4, 1);  // the empty last row
   t = w.statusTexts();
   EXPECT_TRUE(t[0].isEmpty() && t[1].isEmpty() && t[2].isEmpty() && t[3].isEmpty());
