@@ -211,7 +211,16 @@ class SqaFixReader {
     st_.LinkWidth = std::max(st_.LinkWidth, s_.platform.TextWidth(full, FontKind::Window));
     // A line without a password stays text: the writer regenerates only links with one.
     const bool hasPassword = !rec->Password.empty();
-    st_.LinkList.Add(std::move(rec));
+    TLinkRec* held = st_.LinkList.Find(a);
+    if (held && held->Password.empty() && hasPassword) {
+      // The address was known only from a line without a password (kept as text); this line
+      // carries the password, so it must not be the one dropped or the save would lose it.
+      rec->AreaIdx = std::move(held->AreaIdx);
+      rec->AreaRO = std::move(held->AreaRO);
+      *held = std::move(*rec);
+    } else {
+      st_.LinkList.Add(std::move(rec));
+    }
     if (hasPassword) raw = RawLine{RawLine::NodeSlot, {}};
   }
 

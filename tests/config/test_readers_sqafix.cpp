@@ -117,14 +117,19 @@ TEST_F(SqaFixReader, NodeLinesThatCannotBeRegenerated) {
   ReadSqa(
       "Node 2:5020/77\n"                   // no password
       "Node 2:5020/78 \"\" Ab \"Name\"\n"  // a password of two quotes is still a password
-      "Node 2:50x0/5 pw A \"Broken\"\n");
+      "Node 2:50x0/5 pw A \"Broken\"\n"
+      "Node 2:5020/77 secret AB -x \"Ivan\"\n");  // the same link again, now with a password
   // A NODE line without a password stays text so that a save keeps it, but its link exists.
   ASSERT_EQ(st().SqaLines[0].kind, RawLine::Text);
   EXPECT_EQ(st().SqaLines[0].text, "Node 2:5020/77");
   const TLinkRec* bare = st().LinkList.Find(A(2, 5020, 77));
   ASSERT_TRUE(bare);
-  EXPECT_EQ(bare->Password, "");
   EXPECT_EQ(st().SqaLines[1].kind, RawLine::NodeSlot);
+  // Its second line is not dropped as a duplicate: it carries the password a save must keep.
+  EXPECT_EQ(st().SqaLines[3].kind, RawLine::NodeSlot);
+  EXPECT_EQ(bare->Password, "secret");
+  EXPECT_EQ(bare->Name, "Ivan");
+  EXPECT_EQ(bare->Options, std::vector<std::string>{"-x"});
   // An address that does not parse: reported, kept as text, no link (not even the marker).
   EXPECT_EQ(st().SqaLines[2].kind, RawLine::Text);
   EXPECT_EQ(st().SqaLines[2].text, "Node 2:50x0/5 pw A \"Broken\"");
