@@ -44,7 +44,7 @@ measure() {
 SED=$(measure sh -c "sed -e 's/ -x/ -x/' squish.cfg > out")
 BATCH=$(measure ./tallivar +RO "$LINK" '*' -va)
 LOADSAVE=$(measure "$BUILD/bench/load_save" tallivar.ini)
-"$BUILD/bench/load_save" "$WORK/run/tallivar.ini" 2>&1 | sed 's/^/phases: /'
+"$BUILD/bench/load_save" "$WORK/run/tallivar.ini" --phases 2>&1 | sed 's/^/phases: /'
 
 echo "$AREAS areas x $LINKS links x $PER per area; both files $SIZE bytes; link $LINK; best of $RUNS"
 printf '%-28s %9s %9s %11s %9s\n' run "wall s" "x sed" "peak MiB" "x files"

@@ -1,45 +1,109 @@
 // Line splitting and the small text helpers that every reader of the configuration files uses.
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "config/readers.h"
 
 namespace tv {
 
-void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape,
-                 const std::function<void(std::string_view)>& fn) {
-  shape = FileShape{};
-  size_t end = bytes.size();
-  if (stopAtCtrlZ) {
-    if (size_t z = bytes.find('\x1A'); z != std::string_view::npos) {
-      shape.tail.assign(bytes.substr(z));
-      end = z;
+LineSplitter::LineSplitter(bool stopAtCtrlZ, FileShape& shape,
+                           std::function<void(std::string_view)> fn)
+    : stopAtCtrlZ_(stopAtCtrlZ), shape_(shape), fn_(std::move(fn)) {
+  shape_ = FileShape{};
+}
+
+void LineSplitter::LineEnded(bool crlf) {
+  if (!sawEol_) {
+    sawEol_ = true;
+    shape_.eol = crlf ? LineEnd::CRLF : LineEnd::LF;
+  }
+}
+
+void LineSplitter::Feed(std::string_view piece) {
+  if (inTail_) {
+    shape_.tail.append(piece);
+    return;
+  }
+  size_t end = piece.size();
+  size_t ctrlZ = std::string_view::npos;
+  if (stopAtCtrlZ_) {
+    ctrlZ = piece.find('\x1A');
+    if (ctrlZ != std::string_view::npos) end = ctrlZ;
+  }
+  const char* p = piece.data();
+  size_t i = 0;
+  if (pendingCR_) {
+    if (end > 0) {
+      pendingCR_ = false;
+      const bool crlf = p[0] == '\n';
+      LineEnded(crlf);
+      if (crlf) i = 1;
+    } else if (ctrlZ != std::string_view::npos) {
+      pendingCR_ = false;  // the CR was the last byte before the Ctrl-Z
+      LineEnded(false);
     }
   }
-  const char* p = bytes.data();
-  bool sawEol = false;
-  bool lastEnded = true;
-  size_t i = 0;
+  // Lines are long and line ends rare: the next LF and the next CR are each found with one
+  // memchr and remembered until the scan passes them, so a file of lone CRs stays linear.
+  auto find = [&](char c, size_t from) {
+    const void* q = std::memchr(p + from, c, end - from);
+    return q ? static_cast<size_t>(static_cast<const char*>(q) - p) : end;
+  };
+  size_t lf = i < end ? find('\n', i) : end;
+  size_t cr = i < end ? find('\r', i) : end;
   while (i < end) {
-    // Lines are long and line ends rare: a plain scan for the next CR or LF.
-    size_t j = i;
-    while (j < end && p[j] != '\r' && p[j] != '\n') ++j;
-    fn(std::string_view(p + i, j - i));
+    if (lf < i) lf = find('\n', i);
+    if (cr < i) cr = find('\r', i);
+    const size_t j = lf < cr ? lf : cr;
     if (j == end) {
-      lastEnded = false;
+      carry_.append(p + i, end - i);
       break;
     }
-    size_t next = j + 1;
-    const bool crlf = p[j] == '\r' && next < end && p[next] == '\n';
-    if (crlf) ++next;
-    if (!sawEol) {
-      sawEol = true;
-      shape.eol = crlf ? LineEnd::CRLF : LineEnd::LF;
+    if (carry_.empty()) {
+      fn_(std::string_view(p + i, j - i));
+    } else {
+      carry_.append(p + i, j - i);
+      fn_(carry_);
+      carry_.clear();
     }
-    lastEnded = true;
-    i = next;
+    i = j + 1;
+    if (p[j] == '\n') {
+      LineEnded(false);
+    } else if (i < end) {
+      const bool crlf = p[i] == '\n';
+      LineEnded(crlf);
+      if (crlf) ++i;
+    } else if (ctrlZ != std::string_view::npos) {
+      LineEnded(false);  // a CR right before the Ctrl-Z
+    } else {
+      pendingCR_ = true;  // whether an LF follows is in the next piece
+    }
   }
-  shape.finalEol = lastEnded;
+  if (ctrlZ != std::string_view::npos) {
+    inTail_ = true;
+    shape_.tail.assign(piece.substr(ctrlZ));
+  }
+}
+
+void LineSplitter::Finish() {
+  if (pendingCR_) {
+    pendingCR_ = false;
+    LineEnded(false);
+  }
+  shape_.finalEol = carry_.empty();
+  if (!carry_.empty()) {
+    fn_(carry_);
+    carry_.clear();
+  }
+}
+
+void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape,
+                 const std::function<void(std::string_view)>& fn) {
+  LineSplitter split(stopAtCtrlZ, shape, fn);
+  split.Feed(bytes);
+  split.Finish();
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape) {

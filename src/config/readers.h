@@ -22,6 +22,27 @@ std::vector<std::string> SplitLines(std::string_view bytes, bool stopAtCtrlZ, Fi
 void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape,
                  const std::function<void(std::string_view)>& fn);
 
+// Splits text that arrives in pieces (a file read in chunks) into the same lines, with the same
+// shape, as ForEachLine gives for the whole text at once. Each line goes to `fn` as a view that
+// is valid only during the call. `shape` is reset here and complete after Finish().
+class LineSplitter {
+ public:
+  LineSplitter(bool stopAtCtrlZ, FileShape& shape, std::function<void(std::string_view)> fn);
+  void Feed(std::string_view piece);
+  void Finish();
+
+ private:
+  void LineEnded(bool crlf);
+
+  const bool stopAtCtrlZ_;
+  FileShape& shape_;
+  std::function<void(std::string_view)> fn_;
+  std::string carry_;       // the start of a line whose end is in a later piece
+  bool pendingCR_ = false;  // a piece ended in a CR: an LF may follow in the next one
+  bool inTail_ = false;     // a Ctrl-Z was seen: the rest goes to shape.tail
+  bool sawEol_ = false;
+};
+
 // Reads sqafix.cfg from COMMON/Sqafix. An error Status ("Error open file " + path) when the
 // file cannot be opened; the caller reports it and ends the process.
 Status ReadSqaFixConfig(Session& s);

@@ -56,6 +56,10 @@ class SqaFixReader {
     Reset();
     std::vector<std::string> lines = SplitLines(bytes, false, st_.SqaShape);
     st_.SqaLines.reserve(lines.size());
+    // A hub's file is mostly ECHOAREA lines: DescList is sized once instead of growing.
+    size_t echoAreas = 0;
+    for (const std::string& line : lines) echoAreas += HasKeyword(TrimLine(line), "ECHOAREA");
+    st_.DescList.reserve(echoAreas);
     for (std::string& line : lines) {
       const size_t idx = st_.SqaLines.size();
       st_.SqaLines.push_back(RawLine{RawLine::Text, std::move(line)});

@@ -48,6 +48,9 @@ std::string_view Word(std::string_view line, size_t& pos) {
   return line.substr(b, pos - b);
 }
 
+// Characters that may begin a plain address word: the digits and ". / :" (one run of bytes).
+inline bool AddrChar(char c) { return static_cast<unsigned char>(c - '.') <= ':' - '.'; }
+
 // The order of CompareAddr as one number (each field flipped to sort as signed), so that the
 // hot sorts of the read-only merge compare inline.
 inline uint64_t OrderKey(const TFidoAddr& a) {
@@ -64,30 +67,41 @@ struct KeyLessT {
 };
 constexpr KeyLessT KeyLess{};
 
+inline TFidoAddr FromOrderKey(uint64_t k) {
+  auto f = [](uint64_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>((v & 0xFFFFu) ^ 0x8000u));
+  };
+  return TFidoAddr{f(k >> 48), f(k >> 32), f(k >> 16), f(k)};
+}
+
 class SquishReader {
  public:
   SquishReader(Session& s, const std::string& path)
       : s_(s), st_(s.store), path_(path), dbg_(s.log.debug()), parma_(s.settings.Parma) {}
 
-  void Run(std::string_view bytes) {
+  // Reading is Begin, every line in file order, End: the file may arrive in pieces.
+  void Begin() {
     st_.AreaList.clear();
     st_.SquishLines.clear();
-    int lineNo = 0;
-    ForEachLine(bytes, true, st_.SquishShape, [&](std::string_view line) {
-      ++lineNo;
-      const std::string_view t = TrimLine(line);
-      const bool echo = HasKeyword(t, "ECHOAREA");
-      if ((echo || HasKeyword(t, "LOCALAREA")) && AreaLine(t, !echo, lineNo)) {
-        st_.SquishLines.push_back(RawLine{RawLine::AreaSlot, {}});
-        return;
-      }
-      if (!addressSeen_ && HasKeyword(t, "ADDRESS")) {
-        addressSeen_ = true;
-        size_t pos = 7;
-        st_.MainAddr = ParseAddr(NextWord(t, pos), st_.MainAddr);
-      }
-      st_.SquishLines.push_back(RawLine{RawLine::Text, std::string(line)});
-    });
+  }
+
+  void Line(std::string_view line) {
+    ++lineNo_;
+    const std::string_view t = TrimLine(line);
+    const bool echo = HasKeyword(t, "ECHOAREA");
+    if ((echo || HasKeyword(t, "LOCALAREA")) && AreaLine(t, !echo, lineNo_)) {
+      st_.SquishLines.push_back(RawLine{RawLine::AreaSlot, {}});
+      return;
+    }
+    if (!addressSeen_ && HasKeyword(t, "ADDRESS")) {
+      addressSeen_ = true;
+      size_t pos = 7;
+      st_.MainAddr = ParseAddr(NextWord(t, pos), st_.MainAddr);
+    }
+    st_.SquishLines.push_back(RawLine{RawLine::Text, std::string(line)});
+  }
+
+  void End() {
     s_.log.Debug("end parsing squish.cfg");
     if (cur_) FinishArea();
   }
@@ -137,24 +151,42 @@ class SquishReader {
       cur_->Comment += comment;
     }
 
+    const char* const lineEnd = t.data() + t.size();
     for (;;) {
+      // Nearly every word is a link of digits and separators: it is read as it is scanned.
+      // Any other word is cut by Word() and read by the general rules.
+      while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t')) ++pos;
+      if (pos < t.size() && AddrChar(t[pos])) {
+        TFidoAddr a;
+        const char* q = ParsePlainAddr(t.data() + pos, lineEnd, base_, a);
+        if (q && (q == lineEnd || *q == ' ' || *q == '\t')) {
+          const std::string_view w(t.data() + pos, static_cast<size_t>(q - (t.data() + pos)));
+          pos = static_cast<size_t>(q - t.data());
+          Link(w, a, continuation, lineNo);
+          continue;
+        }
+      }
       const std::string_view w = Word(t, pos);
       if (w.empty()) break;
       if (w[0] == '-') {
         Flag(w, lineNo);
       } else {
-        if (!continuation && dbg_) s_.log.Debug("links");
-        TAreaLink a = ParseLink(w, base_);
-        if (a.IsInvalid()) {
-          Bad(w, w, lineNo);
-        } else {
-          cur_->Links.push_back(a);
-          base_ = a;
-        }
-        if (!continuation && dbg_) s_.log.Debug("end links");
+        Link(w, ParseAddr(w, base_), continuation, lineNo);
       }
     }
     return true;
+  }
+
+  // A link word `w` that reads as `a`.
+  void Link(std::string_view w, const TFidoAddr& a, bool continuation, int lineNo) {
+    if (!continuation && dbg_) s_.log.Debug("links");
+    if (a.IsInvalid()) {
+      Bad(w, w, lineNo);
+    } else {
+      links_.push_back(OrderKey(a));
+      base_ = a;
+    }
+    if (!continuation && dbg_) s_.log.Debug("end links");
   }
 
   void Flag(std::string_view w, int lineNo) {
@@ -162,9 +194,9 @@ class SquishReader {
     const char c1 = w.size() >= 2 ? Lower(w[1]) : '\0';
     const char c2 = w.size() >= 3 ? Lower(w[2]) : '\0';
     if (c1 == 'x') {
-      TAreaLink ro = ParseLink(w.substr(2), base_);
+      const TFidoAddr ro = ParseAddr(w.substr(2), base_);
       if (ro.IsInvalid()) return Bad(w.substr(2), w, lineNo);
-      collected_.push_back(ro);
+      collected_.push_back(OrderKey(ro));
       base_ = ro;
     } else if (c1 == '0' && w.size() == 2) {
       a.Passthru = 1;
@@ -216,24 +248,48 @@ class SquishReader {
 
   // The read-only merge: -x addresses mark the links they name; the others stay barred
   // (OrphanRO), or become read-only links in the Parma dialect.
+  //
+  // The links and the -x addresses of the area wait here as order keys: a key is the address
+  // itself, and every link is still without its read-only mark, so sorting the keys is sorting
+  // the links (equal keys are equal links). A file the editor wrote is in order already.
   void FinishArea() {
     TAreaRec& a = *cur_;
-    std::sort(a.Links.begin(), a.Links.end(), KeyLess);
-    std::sort(collected_.begin(), collected_.end(), KeyLess);
+    if (!std::is_sorted(links_.begin(), links_.end())) std::sort(links_.begin(), links_.end());
+    if (!std::is_sorted(collected_.begin(), collected_.end()))
+      std::sort(collected_.begin(), collected_.end());
+    a.Links.reserve(links_.size());
+    for (uint64_t k : links_) a.Links.push_back(TAreaLink(FromOrderKey(k)));
+    if (parma_) {
+      ParmaMerge(a);
+    } else {
+      size_t i = 0;
+      for (uint64_t ro : collected_) {
+        while (i < links_.size() && links_[i] < ro) ++i;
+        if (i < links_.size() && links_[i] == ro) {
+          a.Links[i].ReadOnly = 1;
+        } else if (a.OrphanRO.empty() || OrderKey(a.OrphanRO.back()) != ro) {
+          a.OrphanRO.push_back(TAreaLink(FromOrderKey(ro)));
+        }
+      }
+    }
+    links_.clear();
+    collected_.clear();
+    st_.MaxLinks = std::max(st_.MaxLinks, static_cast<int>(a.Links.size()));
+  }
+
+  // The Parma dialect: an -x address that names no link becomes a read-only link.
+  void ParmaMerge(TAreaRec& a) {
     size_t i = 0;
-    for (const TAreaLink& ro : collected_) {
+    for (uint64_t key : collected_) {
+      const TAreaLink ro(FromOrderKey(key));
       while (i < a.Links.size() && KeyLess(a.Links[i], ro)) ++i;
       if (i < a.Links.size() && a.Links[i].Addr() == ro.Addr()) {
         a.Links[i].ReadOnly = 1;
-      } else if (parma_) {
+      } else {
         a.Links.push_back(TAreaLink(ro, 1));
-      } else if (a.OrphanRO.empty() || !(a.OrphanRO.back().Addr() == ro.Addr())) {
-        a.OrphanRO.push_back(TAreaLink(ro));
       }
     }
-    if (parma_) std::stable_sort(a.Links.begin(), a.Links.end(), KeyLess);
-    collected_.clear();
-    st_.MaxLinks = std::max(st_.MaxLinks, static_cast<int>(a.Links.size()));
+    std::stable_sort(a.Links.begin(), a.Links.end(), KeyLess);
   }
 
   Session& s_;
@@ -243,9 +299,11 @@ class SquishReader {
   const bool parma_;
   bool addressSeen_ = false;
   TAreaRec* cur_ = nullptr;
+  int lineNo_ = 0;
   TFidoAddr areaMain_;
   TFidoAddr base_;
-  TListLink collected_;
+  std::vector<uint64_t> links_;      // the links of the current area, as order keys
+  std::vector<uint64_t> collected_;  // its -x addresses, as order keys
 };
 
 // The SqaFix addresses go after the -y ones. One already given by -y is not added again: both
@@ -348,14 +406,28 @@ void ReconcileDescriptions(Session& s) {
 }
 
 void ReadSquishText(Session& s, std::string_view bytes, const std::string& path) {
-  SquishReader(s, path).Run(bytes);
+  SquishReader reader(s, path);
+  reader.Begin();
+  ForEachLine(bytes, true, s.store.SquishShape, [&](std::string_view l) { reader.Line(l); });
+  reader.End();
 }
 
 Status ReadSquishConfig(Session& s) {
   const std::string path = SquishCfgPath(s.ini);
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return Status::Error("Error open file " + path);
-  ReadSquishText(s, bytes, path);
+  // Read and parsed in pieces: a hub's file runs to 15 MB, and holding it whole beside the
+  // store it becomes would double the memory a batch run needs.
+  ChunkReader in;
+  std::string_view piece;
+  if (!in.Open(path) || !in.Next(piece)) return Status::Error("Error open file " + path);
+  SquishReader reader(s, path);
+  reader.Begin();
+  LineSplitter split(true, s.store.SquishShape, [&](std::string_view l) { reader.Line(l); });
+  while (!piece.empty()) {
+    split.Feed(piece);
+    if (!in.Next(piece)) return Status::Error("Error open file " + path);
+  }
+  split.Finish();
+  reader.End();
   ReconcileDescriptions(s);
   return Status::Ok();
 }

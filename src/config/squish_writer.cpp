@@ -2,9 +2,13 @@
 // from AreaList into the slots where area lines stood, and areas that need more lines than
 // there were slots are appended after the last line.
 //
-// The generator builds the whole file in one reserved string: a hub's squish.cfg runs to
-// 15 MB, so addresses are formatted straight into the output with std::to_chars.
+// A hub's squish.cfg runs to 15 MB and a million addresses: the generator formats them straight
+// into its output buffer and hands the text on in pieces, so that a save never holds the
+// whole file in memory.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,35 +21,119 @@ namespace {
 // The tosser splits a line into at most this many words and overruns its table on more.
 constexpr int kMaxWords = 127;
 
-void AppendInt(std::string& out, int v) {
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
+// The text is made in pieces of about this size and handed on: a hub's file is never held
+// whole, and the piece stays in the processor's cache.
+constexpr size_t kPieceSize = 1 << 20;
 
-int IntLen(int v) {
-  char buf[16];
-  return static_cast<int>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
-}
+// Room for the longest address text: four fields of at most six characters and separators.
+constexpr size_t kAddrRoom = 32;
 
-void AppendNode(std::string& out, const TFidoAddr& a, bool pz) {
-  AppendInt(out, a.Node);
-  if (pz || a.Point != 0) {
-    out += '.';
-    AppendInt(out, a.Point);
+// The output buffer of the generator: bytes are written straight into room asked for in
+// advance, so that the million addresses of a hub's file cost no bounds check each.
+class OutBuf {
+ public:
+  size_t size() const { return n_; }
+  std::string_view view() const { return std::string_view(buf_.data(), n_); }
+  void clear() { n_ = 0; }
+  // At least `k` writable bytes at the end; written ones count once Commit is called.
+  char* Room(size_t k) {
+    if (n_ + k > buf_.size()) buf_.resize(std::max({buf_.size() * 2, n_ + k, kPieceSize + 8192}));
+    return buf_.data() + n_;
   }
+  void Commit(const char* end) { n_ = static_cast<size_t>(end - buf_.data()); }
+  void Append(std::string_view t) {
+    char* p = Room(t.size());
+    std::memcpy(p, t.data(), t.size());
+    n_ += t.size();
+  }
+  OutBuf& operator+=(std::string_view t) {
+    Append(t);
+    return *this;
+  }
+  OutBuf& operator+=(char c) {
+    *Room(1) = c;
+    ++n_;
+    return *this;
+  }
+
+ private:
+  std::string buf_;
+  size_t n_ = 0;
+};
+
+// Decimal text of `v` at `p` (a purge value); gives the end.
+char* PutInt(char* p, int32_t v) { return std::to_chars(p, p + 12, v).ptr; }
+
+void AppendInt(OutBuf& out, int32_t v) { out.Commit(PutInt(out.Room(12), v)); }
+
+// Length of the decimal text of an address field (16 bits, so at most five digits).
+int IntLen(int v) {
+  const unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  return 1 + (v < 0) + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
 }
 
-void AppendNet(std::string& out, const TFidoAddr& a, bool pz) {
-  AppendInt(out, a.Net);
-  out += '/';
-  AppendNode(out, a, pz);
+// "00" to "99", for writing two digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Decimal text of an address field at `p`; gives the end. (The branches are on the number of
+// digits, which the fields of a hub's file repeat, so they are well predicted.)
+char* PutField(char* p, int v) {
+  unsigned u = static_cast<unsigned>(v);
+  if (v < 0) {
+    *p++ = '-';
+    u = 0u - u;
+  }
+  if (u >= 10000) {
+    *p++ = static_cast<char>('0' + u / 10000);
+    u %= 10000;
+    std::memcpy(p, kPairs + 2 * (u / 100), 2);
+    std::memcpy(p + 2, kPairs + 2 * (u % 100), 2);
+    return p + 4;
+  }
+  if (u >= 1000) {
+    std::memcpy(p, kPairs + 2 * (u / 100), 2);
+    std::memcpy(p + 2, kPairs + 2 * (u % 100), 2);
+    return p + 4;
+  }
+  if (u >= 100) {
+    *p++ = static_cast<char>('0' + u / 100);
+    std::memcpy(p, kPairs + 2 * (u % 100), 2);
+    return p + 2;
+  }
+  if (u >= 10) {
+    std::memcpy(p, kPairs + 2 * u, 2);
+    return p + 2;
+  }
+  *p = static_cast<char>('0' + u);
+  return p + 1;
 }
 
-void AppendFull(std::string& out, const TFidoAddr& a, bool pz) {
-  AppendInt(out, a.Zone);
-  out += ':';
-  AppendNet(out, a, pz);
+char* PutNode(char* p, const TFidoAddr& a, bool pz) {
+  p = PutField(p, a.Node);
+  if (pz || a.Point != 0) {
+    *p++ = '.';
+    p = PutField(p, a.Point);
+  }
+  return p;
+}
+
+char* PutNet(char* p, const TFidoAddr& a, bool pz) {
+  p = PutField(p, a.Net);
+  *p++ = '/';
+  return PutNode(p, a, pz);
+}
+
+char* PutFull(char* p, const TFidoAddr& a, bool pz) {
+  p = PutField(p, a.Zone);
+  *p++ = ':';
+  return PutNet(p, a, pz);
+}
+
+void AppendFull(OutBuf& out, const TFidoAddr& a, bool pz) {
+  out.Commit(PutFull(out.Room(kAddrRoom), a, pz));
 }
 
 // Length of the AddrFull text, without building it (the fit test of every address).
@@ -55,18 +143,17 @@ int FullLen(const TFidoAddr& a, bool pz) {
   return n;
 }
 
-// The file rule (same result as AddrFile), appended in place.
-void AppendFile(std::string& out, int level, const TFidoAddr* ref, const TFidoAddr& a, bool pz) {
+// The file rule (same result as AddrFile), written at `p`.
+char* PutFile(char* p, int level, const TFidoAddr* ref, const TFidoAddr& a, bool pz) {
   if (ref && ref->Zone == a.Zone) {
     if (level >= 4 && ref->Net == a.Net && ref->Node == a.Node) {
-      out += '.';
-      AppendInt(out, a.Point);
-      return;
+      *p++ = '.';
+      return PutField(p, a.Point);
     }
-    if (level >= 3 && ref->Net == a.Net) return AppendNode(out, a, pz);
-    if (level >= 2) return AppendNet(out, a, pz);
+    if (level >= 3 && ref->Net == a.Net) return PutNode(p, a, pz);
+    if (level >= 2) return PutNet(p, a, pz);
   }
-  AppendFull(out, a, pz);
+  return PutFull(p, a, pz);
 }
 
 // Words as the tosser counts them: runs of characters other than blank and TAB.
@@ -83,7 +170,7 @@ int CountWords(std::string_view t) {
 
 class SquishGenerator {
  public:
-  SquishGenerator(Session& s, bool parma, std::string& out)
+  SquishGenerator(Session& s, bool parma, OutBuf& out)
       : s_(s),
         out_(out),
         parma_(parma),
@@ -112,7 +199,7 @@ class SquishGenerator {
   void ParmaMessage(const TAreaRec& a);
 
   Session& s_;
-  std::string& out_;
+  OutBuf& out_;
   const bool parma_;
   const bool pz_;
   const int level_;
@@ -238,11 +325,16 @@ void SquishGenerator::Line() {
   out_ += a.IsLocal ? "LocalArea " : "EchoArea ";
   out_ += a.Tag;
   const size_t tagCol = static_cast<size_t>(s_.store.MaxTagLen) + 1;
-  out_.append(a.Tag.size() < tagCol ? tagCol - a.Tag.size() : 1, ' ');
+  {
+    const size_t pad = a.Tag.size() < tagCol ? tagCol - a.Tag.size() : 1;
+    char* p = out_.Room(pad);
+    std::memset(p, ' ', pad);
+    out_.Commit(p + pad);
+  }
   out_ += a.Path;
   out_ += ' ';
   base_ = out_.size() - lineStart;
-  words_ = CountWords(std::string_view(out_).substr(lineStart));
+  words_ = CountWords(out_.view().substr(lineStart));
   flagsStart_ = out_.size();
   onLine_ = 0;
   reserve_ = 0;
@@ -260,18 +352,23 @@ void SquishGenerator::Line() {
   } else {
     ContinuationFlags(a);
   }
-  words_ += CountWords(std::string_view(out_).substr(flagsStart_));
+  words_ += CountWords(out_.view().substr(flagsStart_));
 
   bool full = false;  // the line has ended before both parts were complete
   while (roPos_ < ro_.size()) {
     const TFidoAddr& x = *ro_[roPos_];
-    if (!Fits(FullLen(x, pz_))) {
+    // Full form always: the tosser reads a short -x address against the primary address.
+    char* w = out_.Room(3 + kAddrRoom);
+    char* const text = w + 3;
+    char* const end = PutFull(text, x, pz_);
+    if (!Fits(static_cast<int>(end - text))) {
       full = true;
       break;
     }
-    // Full form always: the tosser reads a short -x address against the primary address.
-    out_ += " -x";
-    AppendFull(out_, x, pz_);
+    w[0] = ' ';
+    w[1] = '-';
+    w[2] = 'x';
+    out_.Commit(end);
     ++roPos_;
     ++words_;
     ++onLine_;
@@ -288,9 +385,16 @@ void SquishGenerator::Line() {
         full = true;
         break;
       }
-      if (parma_ && l.ReadOnly) out_ += " -x";
-      AppendFile(out_, level_, ref, l, pz_);
-      out_ += ' ';
+      char* p = out_.Room(3 + kAddrRoom + 1);
+      if (parma_ && l.ReadOnly) {
+        p[0] = ' ';
+        p[1] = '-';
+        p[2] = 'x';
+        p += 3;
+      }
+      p = PutFile(p, level_, ref, l, pz_);
+      *p++ = ' ';
+      out_.Commit(p);
       ref = &l;
       ++linkPos_;
       ++words_;
@@ -323,23 +427,21 @@ size_t EstimateSize(const Store& st) {
   return n + st.SquishShape.tail.size();
 }
 
-std::string TrimRightBlanks(std::string p) {
-  while (!p.empty() && p.back() == ' ') p.pop_back();
-  return p;
-}
-
-}  // namespace
-
-std::string GenerateSquishCfg(Session& s, bool parma) {
+// The whole squish.cfg text, handed to `write` in pieces of about kPieceSize, each ending at a
+// line end.
+void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write) {
   const Store& st = s.store;
   const std::string_view eol = st.SquishShape.eol == LineEnd::CRLF ? "\r\n" : "\n";
-  std::string out;
-  out.reserve(EstimateSize(st));
+  OutBuf out;
   SquishGenerator gen(s, parma, out);
   // Line ends go before every line but the first, and after the last one when the file had it.
   size_t lines = 0;
   auto next = [&] {
     if (lines++ > 0) out += eol;
+    if (out.size() >= kPieceSize) {
+      write(out.view());
+      out.clear();
+    }
   };
   for (const RawLine& l : st.SquishLines) {
     next();
@@ -354,14 +456,36 @@ std::string GenerateSquishCfg(Session& s, bool parma) {
   }
   if (lines > 0 && st.SquishShape.finalEol) out += eol;
   out += st.SquishShape.tail;
+  write(out.view());
+}
+
+std::string TrimRightBlanks(std::string p) {
+  while (!p.empty() && p.back() == ' ') p.pop_back();
+  return p;
+}
+
+}  // namespace
+
+std::string GenerateSquishCfg(Session& s, bool parma) {
+  std::string out;
+  out.reserve(EstimateSize(s.store));
+  ProduceSquishCfg(s, parma, [&](std::string_view piece) { out += piece; });
   return out;
 }
 
 Status SaveSquishCfg(Session& s) {
   s.log.Debug("save squish begin");
   const std::string path = TrimRightBlanks(SquishCfgPath(s.ini));
-  const std::string bytes = GenerateSquishCfg(s, s.settings.Parma);
-  Status st = SafeWriteFile(path, bytes, BackupName(path));
+  Status st;
+  if (s.settings.Parma) {
+    // The Parma dialect may show a message on the way: the whole text is made first, so that
+    // no temporary file waits beside the configuration while the message is on the screen.
+    st = SafeWriteFile(path, GenerateSquishCfg(s, true), BackupName(path));
+  } else {
+    st = SafeWritePieces(
+        path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); },
+        BackupName(path));
+  }
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
   s.store.SquishChanged = false;
@@ -371,8 +495,8 @@ Status SaveSquishCfg(Session& s) {
 
 Status SaveSquishCfgAs(Session& s, const std::string& path) {
   // Another tosser may read this copy: the Parma dialect is off for it.
-  const std::string bytes = GenerateSquishCfg(s, false);
-  Status st = SafeWriteFile(path, bytes);
+  Status st =
+      SafeWritePieces(path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); });
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
   s.store.SquishChanged = false;

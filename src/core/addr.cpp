@@ -34,9 +34,8 @@ void AppendNum(std::string& s, int v) {
 
 int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-}  // namespace
-
-TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base) {
+// The general reading of an address text, for every shape the fast path below leaves alone.
+TFidoAddr ParseAddrGeneral(std::string_view text, const TFidoAddr& base) {
   TFidoAddr r{base.Zone, base.Net, base.Node, 0};
   if (auto at = text.find('@'); at != std::string_view::npos) text = text.substr(0, at);
   if (text.empty()) return kInvalidAddr;
@@ -65,6 +64,69 @@ TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base) {
     if (!ParseNumber(rest, *field)) return kInvalidAddr;
   }
   return r;
+}
+
+// A run of decimal digits from `p`, its value wrapping (only the low 16 bits count).
+inline const char* Digits(const char* p, const char* end, uint32_t& v) {
+  v = 0;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+    if (d > 9) break;
+    v = v * 10u + d;
+  }
+  return p;
+}
+
+inline int16_t Low16(uint32_t v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFFu));
+}
+
+}  // namespace
+
+const char* ParsePlainAddr(const char* p, const char* end, const TFidoAddr& base, TFidoAddr& out) {
+  uint32_t lead = 0, net = 0, node = 0, point = 0;
+  const char* q = Digits(p, end, lead);
+  const bool hasLead = q != p;
+  p = q;
+  const bool colon = p != end && *p == ':';
+  if (colon) {
+    q = Digits(++p, end, net);
+    if (q == p) return nullptr;
+    p = q;
+  }
+  const bool slash = p != end && *p == '/';
+  if (slash) {
+    q = Digits(++p, end, node);
+    if (q == p) return nullptr;
+    p = q;
+  }
+  const bool dot = p != end && *p == '.';
+  if (dot) {
+    q = Digits(++p, end, point);
+    if (q == p) return nullptr;
+    p = q;
+  }
+  if (!colon && !slash && !dot && !hasLead) return nullptr;
+  TFidoAddr r{base.Zone, base.Net, base.Node, 0};
+  if (dot) r.Point = Low16(point);
+  if (slash) r.Node = Low16(node);
+  if (colon) r.Net = Low16(net);
+  // The number before the first separator fills the field above the highest one given.
+  if (hasLead) (colon ? r.Zone : slash ? r.Net : r.Node) = Low16(lead);
+  out = r;
+  return p;
+}
+
+// A hub's squish.cfg holds a million addresses, nearly all of the plain shape: those are read
+// in one pass, with the result the general reading gives them. Any other text (signs,
+// separators repeated or out of order or not followed by a number, other characters, no
+// number at all) goes to ParseAddrGeneral.
+TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base) {
+  const char* const end = text.data() + text.size();
+  TFidoAddr r;
+  const char* p = ParsePlainAddr(text.data(), end, base, r);
+  if (p && (p == end || *p == '@')) return r;
+  return ParseAddrGeneral(text, base);
 }
 
 TAreaLink ParseLink(std::string_view text, const TFidoAddr& base) {

@@ -36,6 +36,13 @@ struct TAreaLink : TFidoAddr {
 TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base);
 TAreaLink ParseLink(std::string_view text, const TFidoAddr& base);
 
+// The one-pass reading that ParseAddr uses for the plain shape [zone:][net/][node][.point] in
+// digits, for a scanner that finds the end of the word as it reads it. Reads from `p` while
+// that shape goes on and gives where it stopped, with the address in `out`; nullptr when a
+// separator is not followed by a number or no number was read. Where it stops at `end` or at
+// '@', `out` is what ParseAddr gives for the text; elsewhere only ParseAddr knows.
+const char* ParsePlainAddr(const char* p, const char* end, const TFidoAddr& base, TFidoAddr& out);
+
 // The four text forms. With pointZero off a node (Point 0) is written without ".0", except in
 // AddrPoint, which always gives "." + point.
 std::string AddrFull(const TFidoAddr& a, bool pointZero);

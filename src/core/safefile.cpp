@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -72,6 +73,44 @@ bool FillAndClose(int fd, std::string_view bytes, mode_t mode) {
   return ok;
 }
 
+// Writes the pieces `produce` makes into `fd`, flushes it to disk, gives it `mode` and closes
+// it. After the first failed write the remaining pieces are dropped.
+bool FillPiecesAndClose(int fd, const std::function<void(const PieceWriter&)>& produce,
+                        mode_t mode) {
+  bool ok = true;
+  int err = 0;
+  off_t written = 0;
+  off_t started = 0;  // how far the kernel was asked to start writing back
+  produce([&](std::string_view piece) {
+    if (!ok || piece.empty()) return;
+    if (!WriteAll(fd, piece.data(), piece.size())) {
+      ok = false;
+      err = errno;
+      return;
+    }
+    written += static_cast<off_t>(piece.size());
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Start the disk writes of what is complete while the rest is still being made, so that
+    // the fsync below has less to wait for. Only a hint: the fsync is what makes it durable.
+    constexpr off_t kStep = 4 << 20;
+    if (written - started >= kStep) {
+      sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+      started = written;
+    }
+#endif
+  });
+  if (ok && (fsync(fd) != 0 || fchmod(fd, mode) != 0)) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  errno = err;
+  return ok;
+}
+
 void SyncDir(const std::string& path) {
   int fd = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -114,8 +153,15 @@ bool StageCopy(const std::string& from, mode_t mode, const std::string& target,
 
 }  // namespace
 
-Status SafeWriteFile(const std::string& pathIn, std::string_view bytes,
+Status SafeWriteFile(const std::string& path, std::string_view bytes,
                      const std::string& backupPath) {
+  return SafeWritePieces(
+      path, [bytes](const PieceWriter& write) { write(bytes); }, backupPath);
+}
+
+Status SafeWritePieces(const std::string& pathIn,
+                       const std::function<void(const PieceWriter&)>& produce,
+                       const std::string& backupPath) {
   // A symbolic link stays a link: the file it points at is the one replaced.
   std::string path = pathIn;
   struct stat st {};
@@ -128,8 +174,12 @@ Status SafeWriteFile(const std::string& pathIn, std::string_view bytes,
 
   std::string temp;
   int fd = MakeTemp(path, temp);
-  if (fd < 0) return Status::Error(ErrorText(pathIn, errno));
-  if (!FillAndClose(fd, bytes, mode)) {
+  if (fd < 0) {
+    const int err = errno;
+    produce([](std::string_view) {});
+    return Status::Error(ErrorText(pathIn, err));
+  }
+  if (!FillPiecesAndClose(fd, produce, mode)) {
     int err = errno;
     ::unlink(temp.c_str());
     return Status::Error(ErrorText(pathIn, err));
@@ -184,9 +234,16 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  char buf[65536];
+  // One buffer of the file's size (and a byte more, to see the end without a second
+  // allocation); a file that grows meanwhile is still read to its end.
+  struct stat st {};
+  size_t want = 65536;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    want = static_cast<size_t>(st.st_size) + 1;
+  size_t have = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (out.size() < have + 1) out.resize(std::max(want, have + 65536));
+    ssize_t n = ::read(fd, out.data() + have, out.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -196,10 +253,42 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
       return false;
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    have += static_cast<size_t>(n);
+    if (have == out.size()) want = out.size() * 2;
   }
+  out.resize(have);
   ::close(fd);
   return true;
+}
+
+ChunkReader::~ChunkReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ChunkReader::Open(const std::string& path) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd_ >= 0;
+}
+
+bool ChunkReader::Next(std::string_view& piece) {
+  // Small enough to stay in the processor's cache while the piece is parsed.
+  constexpr size_t kPiece = 256 * 1024;
+  piece = {};
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  if (buf_.size() != kPiece) buf_.resize(kPiece);
+  for (;;) {
+    ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    piece = std::string_view(buf_.data(), static_cast<size_t>(n));
+    return true;
+  }
 }
 
 bool FileExists(const std::string& path) {

@@ -3,6 +3,7 @@
 // not even for a moment. The replaced file's permission bits are kept.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,39 @@ namespace tv {
 Status SafeWriteFile(const std::string& path, std::string_view bytes,
                      const std::string& backupPath = {});
 
+// The same, with the text made piece by piece: `produce` is called once and hands every piece,
+// in order, to the writer it is given, so that a large file is never held whole in memory.
+// When the temporary file cannot be made or a write fails, `produce` still runs to its end
+// (whatever it reports on the way is reported as it would be for a whole text) and the rest of
+// the pieces are dropped.
+using PieceWriter = std::function<void(std::string_view)>;
+Status SafeWritePieces(const std::string& path,
+                       const std::function<void(const PieceWriter&)>& produce,
+                       const std::string& backupPath = {});
+
 // Reads a whole file. nullopt-like failure: returns false and leaves `out` empty.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
 bool FileExists(const std::string& path);
+
+// Reads a file piece by piece into one buffer that is used again for every piece, so that a
+// large file is never held whole. Not copyable; the file is closed by the destructor.
+class ChunkReader {
+ public:
+  ChunkReader() = default;
+  ChunkReader(const ChunkReader&) = delete;
+  ChunkReader& operator=(const ChunkReader&) = delete;
+  ~ChunkReader();
+
+  // False (with errno set) when the file cannot be opened.
+  bool Open(const std::string& path);
+  // The next piece, empty at the end of the file; false (with errno set) on a read error. The
+  // view is valid until the next call.
+  bool Next(std::string_view& piece);
+
+ private:
+  int fd_ = -1;
+  std::string buf_;
+};
 
 }  // namespace tv
