@@ -145,6 +145,7 @@ class SquishReader {
       st_.AreaList.push_back(std::move(rec));
       areaMain_ = st_.MainAddr;
       base_ = areaMain_;
+      chainStarted_ = false;
     }
     if (!comment.empty()) {
       if (!cur_->Comment.empty()) cur_->Comment += ' ';
@@ -185,6 +186,7 @@ class SquishReader {
     } else {
       links_.push_back(OrderKey(a));
       base_ = a;
+      chainStarted_ = true;
     }
     if (!continuation && dbg_) s_.log.Debug("end links");
   }
@@ -198,13 +200,16 @@ class SquishReader {
       if (ro.IsInvalid()) return Bad(w.substr(2), w, lineNo);
       collected_.push_back(OrderKey(ro));
       base_ = ro;
+      chainStarted_ = true;
     } else if (c1 == '0' && w.size() == 2) {
       a.Passthru = 1;
     } else if (c1 == 'p') {
       TFidoAddr p = ParseAddr(w.substr(2), base_);
       if (p.IsInvalid()) return Bad(w.substr(2), w, lineNo);
       a.PrimaryAddr = p;
-      base_ = p;
+      // The primary address is the base of the first -x address or link only; once the
+      // chain has begun, each address is read against the one before it.
+      if (!chainStarted_) base_ = p;
     } else if (c1 == '$' && c2 == 'g' && w.size() >= 4) {
       a.HasGroupFlag = 1;
       a.Group = Upper(w[3]);
@@ -224,7 +229,10 @@ class SquishReader {
       a.PassiveLinks.push_back(y);
     } else if (c1 == '$' && (c2 == 'm' || c2 == 's' || c2 == 'd')) {
       int32_t v = 0;
-      if (!ParseDecimal32(w.substr(3), v)) {
+      const std::string_view num = w.substr(3);
+      // Only plain digits: a signed value would read as "not given" (-1) or lose its sign,
+      // and the word would vanish from the next save.
+      if (num.empty() || num[0] < '0' || num[0] > '9' || !ParseDecimal32(num, v)) {
         a.ExtraFlags.emplace_back(w);
         s_.log.Line("Bad number in flag " + std::string(w) + " (" + path_ + "; line " +
                     std::to_string(lineNo) + ")");
@@ -302,6 +310,7 @@ class SquishReader {
   int lineNo_ = 0;
   TFidoAddr areaMain_;
   TFidoAddr base_;
+  bool chainStarted_ = false;  // a -x address or a link of the current area has been read
   std::vector<uint64_t> links_;      // the links of the current area, as order keys
   std::vector<uint64_t> collected_;  // its -x addresses, as order keys
 };

@@ -233,8 +233,14 @@ void SquishGenerator::StartArea(const TAreaRec& a) {
       if (l.ReadOnly) ro_.push_back(&l);
   }
   // The -x addresses that name no link go with the read-only part in both dialects (the
-  // Parma reader turns them into read-only links on the next load).
-  for (const TAreaLink& l : a.OrphanRO) ro_.push_back(&l);
+  // Parma reader turns them into read-only links on the next load). One whose address has
+  // since been subscribed is that link's business now: its own mark decides.
+  for (const TAreaLink& l : a.OrphanRO) {
+    const bool subscribed = std::any_of(a.Links.begin(), a.Links.end(), [&](const TAreaLink& k) {
+      return k.Addr() == l.Addr();
+    });
+    if (!subscribed) ro_.push_back(&l);
+  }
 }
 
 void SquishGenerator::FirstFlags(const TAreaRec& a) {

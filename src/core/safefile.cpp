@@ -118,10 +118,20 @@ void SyncDir(const std::string& path) {
   ::close(fd);
 }
 
+// Gives a new file the owner and group of the file it replaces, so that a save by root (from
+// cron, say) leaves the tosser's files readable by the tosser. Done before the permission bits
+// are set, since a change of owner clears set-id bits. A user who may not give files away
+// keeps them as their own.
+void KeepOwner(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Not permitted for an ordinary user; the file then belongs to whoever saved it.
+  }
+}
+
 // Puts a copy of `from` at a fresh temporary name beside `target`: a hard link where the file
-// system allows it, else a byte copy with the same permission bits.
-bool StageCopy(const std::string& from, mode_t mode, const std::string& target,
-               std::string& staged) {
+// system allows it, else a byte copy with the same owner and permission bits.
+bool StageCopy(const std::string& from, const struct stat& old, mode_t mode,
+               const std::string& target, std::string& staged) {
   int fd = MakeTemp(target, staged);
   if (fd < 0) return false;
   ::close(fd);
@@ -132,6 +142,7 @@ bool StageCopy(const std::string& from, mode_t mode, const std::string& target,
     staged.clear();
     return false;
   }
+  KeepOwner(fd, old);
   std::string bytes;
   if (!ReadWholeFile(from, bytes)) {
     int err = errno;
@@ -179,6 +190,7 @@ Status SafeWritePieces(const std::string& pathIn,
     produce([](std::string_view) {});
     return Status::Error(ErrorText(pathIn, err));
   }
+  if (hadOld) KeepOwner(fd, st);
   if (!FillPiecesAndClose(fd, produce, mode)) {
     int err = errno;
     ::unlink(temp.c_str());
@@ -202,7 +214,7 @@ Status SafeWritePieces(const std::string& pathIn,
       }
     }
     std::string staged;
-    if (!StageCopy(path, mode, backupPath, staged) ||
+    if (!StageCopy(path, st, mode, backupPath, staged) ||
         ::rename(staged.c_str(), backupPath.c_str()) != 0) {
       int err = errno;
       if (!staged.empty()) ::unlink(staged.c_str());

@@ -95,6 +95,9 @@ TEST(SquishWriter, AreaLineLayout) {
       {"-x addresses naming no link follow the read-only links",
        [](WriterEnv& e) { Foo(e).OrphanRO = {TAreaLink(A(2, 20, 3))}; },
        head + " -$ -x2:10/1.0 -x2:20/3.0\t2:10/1.0 2.0 .5 "},
+      {"a barred address subscribed since then follows its own mark",
+       [](WriterEnv& e) { Foo(e).OrphanRO = {TAreaLink(A(2, 10, 2))}; },
+       head + " -$ -x2:10/1.0\t2:10/1.0 2.0 .5 "},
       {"comment ends the first line",
        [](WriterEnv& e) {
          TAreaRec& a = Foo(e);

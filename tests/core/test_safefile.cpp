@@ -50,6 +50,23 @@ TEST(SafeWriteFile, ReplacesKeepingPermissionsAndRotatesBackup) {
   EXPECT_EQ(ReadFile(bak), "old\r\n");
 }
 
+// A save by root (the batch mode from cron) must leave the files owned by the tosser's user.
+TEST(SafeWriteFile, KeepsOwnerAndGroup) {
+  TempDir d;
+  const std::string cfg = d / "squish.cfg", bak = d / "squish.bak";
+  WriteFile(cfg, "old\n");
+  if (chown(cfg.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs the right to give files away";
+  chmod(cfg.c_str(), 0600);
+  ASSERT_TRUE(SafeWriteFile(cfg, "new\n", bak).ok());
+  for (const std::string& f : {cfg, bak}) {
+    struct stat st {};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << f;
+    EXPECT_EQ(st.st_gid, 65534u) << f;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << f;
+  }
+}
+
 TEST(SafeWriteFile, NewFileGetsTheUmaskMode) {
   TempDir d;
   mode_t old = umask(027);
