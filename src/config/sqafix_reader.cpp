@@ -69,7 +69,14 @@ class SqaFixReader {
         if (!addressSeen_) {
           addressSeen_ = true;
           size_t pos = 7;
-          st_.MainAddr = ParseAddr(NextWord(t, pos), st_.MainAddr);
+          const std::string_view word = NextWord(t, pos);
+          const TFidoAddr main = ParseAddr(word, st_.MainAddr);
+          // A main address that does not parse would turn every short address read against
+          // it into garbage that the next save writes back; keep the one in force.
+          if (main.IsInvalid())
+            s_.Report(NotValid(word, path_, "; ADDRESS )"));
+          else
+            st_.MainAddr = main;
         }
       } else if (HasKeyword(t, "ECHOAREA")) {
         EchoArea(t, raw, idx);

@@ -96,7 +96,15 @@ class SquishReader {
     if (!addressSeen_ && HasKeyword(t, "ADDRESS")) {
       addressSeen_ = true;
       size_t pos = 7;
-      st_.MainAddr = ParseAddr(NextWord(t, pos), st_.MainAddr);
+      const std::string_view word = NextWord(t, pos);
+      const TFidoAddr main = ParseAddr(word, st_.MainAddr);
+      // A main address that does not parse would turn every short address read against it
+      // into garbage that the next save writes back; keep the one in force.
+      if (main.IsInvalid())
+        s_.Report("\"" + std::string(word) + "\" is not valid FIDO-address (" + path_ +
+                  "; line " + std::to_string(lineNo_) + ")");
+      else
+        st_.MainAddr = main;
     }
     st_.SquishLines.push_back(RawLine{RawLine::Text, std::string(line)});
   }

@@ -139,6 +139,14 @@ TEST_F(SqaFixReader, NodeLinesThatCannotBeRegenerated) {
             std::vector<std::string>{"\"2:50x0/5\" is not valid FIDO-address (sqafix.cfg; NODE )"});
 }
 
+TEST_F(SqaFixReader, MainAddressThatDoesNotParseKeepsTheOneInForce) {
+  ReadSqa("Address 2:50x0/1\nAddress 2:5020/1\nEchoArea T A 10\n");
+  EXPECT_EQ(st().MainAddr, A(2, 0, 0));  // only the first ADDRESS line counts
+  EXPECT_EQ(platform->messages,
+            std::vector<std::string>{"\"2:50x0/1\" is not valid FIDO-address (sqafix.cfg; ADDRESS )"});
+  EXPECT_EQ(Addrs(st().DescList[0].Links), "2:0/10.0");
+}
+
 TEST_F(SqaFixReader, SettingsLines) {
   ReadSqa(
       "ADDRESS 2:5020/828\n"

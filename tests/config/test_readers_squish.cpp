@@ -172,10 +172,15 @@ TEST_F(SquishReader, AddressLines) {
   ReadSquish("address 2:5030/2\nEchoArea A p 5\nADDRESS 1:1/1\nEchoArea B p 6\n");
   EXPECT_EQ(st().MainAddr, A(2, 5030, 2));
   EXPECT_EQ(Addrs(st().Area(1).Links), "2:5030/6.0");
+  // A main address that does not parse is reported and the one in force stays, so short
+  // links are not read against garbage.
   NewSession(false);
-  ReadSquish("Address x/y\n");
-  EXPECT_TRUE(st().MainAddr.IsInvalid());
-  EXPECT_TRUE(platform->messages.empty());
+  st().MainAddr = A(2, 5020, 1);
+  ReadSquish("Address x/y\nEchoArea A p 5\n");
+  EXPECT_EQ(st().MainAddr, A(2, 5020, 1));
+  EXPECT_EQ(Addrs(st().Area(0).Links), "2:5020/5.0");
+  EXPECT_EQ(platform->messages,
+            std::vector<std::string>{"\"x/y\" is not valid FIDO-address (squish.cfg; line 1)"});
 }
 
 TEST_F(SquishReader, DebugLines) {
