@@ -150,4 +150,12 @@ bool ParseDecimal32(std::string_view text, int32_t& out) {
   return true;
 }
 
+bool HasKeyword(std::string_view t, std::string_view kw) {
+  if (t.size() < kw.size()) return false;
+  for (size_t i = 0; i < kw.size(); ++i) {
+    if (UpperAscii(t[i]) != kw[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace tv

@@ -75,5 +75,14 @@ std::string_view TrimLine(std::string_view line);
 std::string_view NextWord(std::string_view line, size_t& pos);
 // A decimal number with an optional sign that fits in 32 bits; false otherwise.
 bool ParseDecimal32(std::string_view text, int32_t& out);
+// ASCII case conversion (the OEM letters of a tag stay as they are).
+inline char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// The first `kw.size()` characters of `t`, upper-cased, equal `kw` (given in upper case).
+bool HasKeyword(std::string_view t, std::string_view kw);
 
 }  // namespace tv

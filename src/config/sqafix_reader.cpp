@@ -10,17 +10,6 @@
 namespace tv {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The first `kw.size()` characters of `t`, upper-cased, equal `kw` (given in upper case).
-bool HasKeyword(std::string_view t, std::string_view kw) {
-  if (t.size() < kw.size()) return false;
-  for (size_t i = 0; i < kw.size(); ++i) {
-    if (Upper(t[i]) != kw[i]) return false;
-  }
-  return true;
-}
-
 std::string_view From(std::string_view t, size_t pos) {
   return pos < t.size() ? t.substr(pos) : std::string_view{};
 }
@@ -119,11 +108,11 @@ class SqaFixReader {
   void EchoArea(std::string_view t, RawLine& raw, size_t idx) {
     TDescRec d;
     size_t pos = 8;
-    for (char c : NextWord(t, pos)) d.Tag += Upper(c);
+    for (char c : NextWord(t, pos)) d.Tag += UpperAscii(c);
     while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t')) ++pos;
     size_t tokens = t.size();
     if (pos < t.size()) {
-      d.Group = Upper(t[pos]);
+      d.Group = UpperAscii(t[pos]);
       tokens = pos + 1;
       const size_t q = t.find('"', tokens);
       if (q != std::string_view::npos && q + 1 < t.size()) {
@@ -172,7 +161,7 @@ class SqaFixReader {
       if (w.empty()) break;
       if (w.size() < 3 || w[0] != '-' || w[1] != '$') continue;
       int32_t* field = nullptr;
-      switch (Upper(w[2])) {
+      switch (UpperAscii(w[2])) {
         case 'D':
           field = &st_.NewAreaMaxDays;
           break;

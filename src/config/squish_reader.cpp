@@ -13,17 +13,6 @@
 namespace tv {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool HasKeyword(std::string_view t, std::string_view kw) {
-  if (t.size() < kw.size()) return false;
-  for (size_t i = 0; i < kw.size(); ++i) {
-    if (Upper(t[i]) != kw[i]) return false;
-  }
-  return true;
-}
-
 bool HasHighBytes(std::string_view t) {
   return std::any_of(t.begin(), t.end(),
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -101,8 +90,8 @@ class SquishReader {
       // A main address that does not parse would turn every short address read against it
       // into garbage that the next save writes back; keep the one in force.
       if (main.IsInvalid())
-        s_.Report("\"" + std::string(word) + "\" is not valid FIDO-address (" + path_ +
-                  "; line " + std::to_string(lineNo_) + ")");
+        s_.Report("\"" + std::string(word) + "\" is not valid FIDO-address (" + path_ + "; line " +
+                  std::to_string(lineNo_) + ")");
       else
         st_.MainAddr = main;
     }
@@ -127,7 +116,7 @@ class SquishReader {
     const std::string_view tagWord = Word(t, pos);
     if (tagWord.empty()) return false;
     std::string tag(tagWord);
-    for (char& c : tag) c = Upper(c);
+    for (char& c : tag) c = UpperAscii(c);
     if (dbg_) s_.log.Debug("Area:" + tag);
 
     const bool continuation = cur_ && cur_->Tag == tag;
@@ -201,8 +190,8 @@ class SquishReader {
 
   void Flag(std::string_view w, int lineNo) {
     TAreaRec& a = *cur_;
-    const char c1 = w.size() >= 2 ? Lower(w[1]) : '\0';
-    const char c2 = w.size() >= 3 ? Lower(w[2]) : '\0';
+    const char c1 = w.size() >= 2 ? LowerAscii(w[1]) : '\0';
+    const char c2 = w.size() >= 3 ? LowerAscii(w[2]) : '\0';
     if (c1 == 'x') {
       const TFidoAddr ro = ParseAddr(w.substr(2), base_);
       if (ro.IsInvalid()) return Bad(w.substr(2), w, lineNo);
@@ -220,7 +209,7 @@ class SquishReader {
       if (!chainStarted_) base_ = p;
     } else if (c1 == '$' && c2 == 'g' && w.size() >= 4) {
       a.HasGroupFlag = 1;
-      a.Group = Upper(w[3]);
+      a.Group = UpperAscii(w[3]);
       st_.NoteGroupUsed(a.Group);
     } else if (c1 == '$' && c2 == 'n') {
       a.HasDescFlag = 1;
@@ -318,7 +307,7 @@ class SquishReader {
   int lineNo_ = 0;
   TFidoAddr areaMain_;
   TFidoAddr base_;
-  bool chainStarted_ = false;  // a -x address or a link of the current area has been read
+  bool chainStarted_ = false;        // a -x address or a link of the current area has been read
   std::vector<uint64_t> links_;      // the links of the current area, as order keys
   std::vector<uint64_t> collected_;  // its -x addresses, as order keys
 };
