@@ -129,6 +129,21 @@ TEST(WindowFrame, ClosePromptAnswers) {
   }
 }
 
+// Yes with a save that fails keeps the window and every change: closing would lose them.
+TEST(WindowFrame, ClosePromptYesWithFailedSaveKeepsTheWindow) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.show();
+  env.session.store.SquishChanged = true;
+  ASSERT_TRUE(env.session.ini.WriteString("COMMON", "Squish", env.dir / "gone/squish.cfg").ok());
+  env.platform.answers.push_back(tv::Answer::Yes);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(env.session.store.SquishChanged);
+  ASSERT_EQ(env.platform.errors.size(), 1u);
+  EXPECT_NE(env.platform.errors[0].find("gone/squish.cfg"), std::string::npos);
+}
+
 TEST(WindowFrame, CloseWithoutChangesAsksNothing) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
