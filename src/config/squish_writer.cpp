@@ -26,7 +26,6 @@ constexpr int kMaxWords = 127;
 constexpr size_t kPieceSize = 1 << 20;
 
 // Room for the longest address text: four fields of at most six characters and separators.
-constexpr size_t kAddrRoom = 32;
 
 // The output buffer of the generator: bytes are written straight into room asked for in
 // advance, so that the million addresses of a hub's file cost no bounds check each.
@@ -66,94 +65,8 @@ char* PutInt(char* p, int32_t v) { return std::to_chars(p, p + 12, v).ptr; }
 
 void AppendInt(OutBuf& out, int32_t v) { out.Commit(PutInt(out.Room(12), v)); }
 
-// Length of the decimal text of an address field (16 bits, so at most five digits).
-int IntLen(int v) {
-  const unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-  return 1 + (v < 0) + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
-}
-
-// "00" to "99", for writing two digits at a time.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Decimal text of an address field at `p`; gives the end. (The branches are on the number of
-// digits, which the fields of a hub's file repeat, so they are well predicted.)
-char* PutField(char* p, int v) {
-  unsigned u = static_cast<unsigned>(v);
-  if (v < 0) {
-    *p++ = '-';
-    u = 0u - u;
-  }
-  if (u >= 10000) {
-    *p++ = static_cast<char>('0' + u / 10000);
-    u %= 10000;
-    std::memcpy(p, kPairs + 2 * (u / 100), 2);
-    std::memcpy(p + 2, kPairs + 2 * (u % 100), 2);
-    return p + 4;
-  }
-  if (u >= 1000) {
-    std::memcpy(p, kPairs + 2 * (u / 100), 2);
-    std::memcpy(p + 2, kPairs + 2 * (u % 100), 2);
-    return p + 4;
-  }
-  if (u >= 100) {
-    *p++ = static_cast<char>('0' + u / 100);
-    std::memcpy(p, kPairs + 2 * (u % 100), 2);
-    return p + 2;
-  }
-  if (u >= 10) {
-    std::memcpy(p, kPairs + 2 * u, 2);
-    return p + 2;
-  }
-  *p = static_cast<char>('0' + u);
-  return p + 1;
-}
-
-char* PutNode(char* p, const TFidoAddr& a, bool pz) {
-  p = PutField(p, a.Node);
-  if (pz || a.Point != 0) {
-    *p++ = '.';
-    p = PutField(p, a.Point);
-  }
-  return p;
-}
-
-char* PutNet(char* p, const TFidoAddr& a, bool pz) {
-  p = PutField(p, a.Net);
-  *p++ = '/';
-  return PutNode(p, a, pz);
-}
-
-char* PutFull(char* p, const TFidoAddr& a, bool pz) {
-  p = PutField(p, a.Zone);
-  *p++ = ':';
-  return PutNet(p, a, pz);
-}
-
 void AppendFull(OutBuf& out, const TFidoAddr& a, bool pz) {
-  out.Commit(PutFull(out.Room(kAddrRoom), a, pz));
-}
-
-// Length of the AddrFull text, without building it (the fit test of every address).
-int FullLen(const TFidoAddr& a, bool pz) {
-  int n = IntLen(a.Zone) + 1 + IntLen(a.Net) + 1 + IntLen(a.Node);
-  if (pz || a.Point != 0) n += 1 + IntLen(a.Point);
-  return n;
-}
-
-// The file rule (same result as AddrFile), written at `p`.
-char* PutFile(char* p, int level, const TFidoAddr* ref, const TFidoAddr& a, bool pz) {
-  if (ref && ref->Zone == a.Zone) {
-    if (level >= 4 && ref->Net == a.Net && ref->Node == a.Node) {
-      *p++ = '.';
-      return PutField(p, a.Point);
-    }
-    if (level >= 3 && ref->Net == a.Net) return PutNode(p, a, pz);
-    if (level >= 2) return PutNet(p, a, pz);
-  }
-  return PutFull(p, a, pz);
+  out.Commit(PutAddrFull(out.Room(kAddrTextMax), a, pz));
 }
 
 // Words as the tosser counts them: runs of characters other than blank and TAB.
@@ -236,9 +149,8 @@ void SquishGenerator::StartArea(const TAreaRec& a) {
   // Parma reader turns them into read-only links on the next load). One whose address has
   // since been subscribed is that link's business now: its own mark decides.
   for (const TAreaLink& l : a.OrphanRO) {
-    const bool subscribed = std::any_of(a.Links.begin(), a.Links.end(), [&](const TAreaLink& k) {
-      return k.Addr() == l.Addr();
-    });
+    const bool subscribed = std::any_of(a.Links.begin(), a.Links.end(),
+                                        [&](const TAreaLink& k) { return k.Addr() == l.Addr(); });
     if (!subscribed) ro_.push_back(&l);
   }
 }
@@ -364,9 +276,9 @@ void SquishGenerator::Line() {
   while (roPos_ < ro_.size()) {
     const TFidoAddr& x = *ro_[roPos_];
     // Full form always: the tosser reads a short -x address against the primary address.
-    char* w = out_.Room(3 + kAddrRoom);
+    char* w = out_.Room(3 + kAddrTextMax);
     char* const text = w + 3;
-    char* const end = PutFull(text, x, pz_);
+    char* const end = PutAddrFull(text, x, pz_);
     if (!Fits(static_cast<int>(end - text))) {
       full = true;
       break;
@@ -386,19 +298,19 @@ void SquishGenerator::Line() {
     const TFidoAddr* ref = firstLine && a.PrimaryAddr && !roOnLine ? &*a.PrimaryAddr : nullptr;
     while (linkPos_ < a.Links.size()) {
       const TAreaLink& l = a.Links[linkPos_];
-      if (!Fits(FullLen(l, pz_))) {
+      if (!Fits(AddrFullLen(l, pz_))) {
         if (parma_) ParmaMessage(a);
         full = true;
         break;
       }
-      char* p = out_.Room(3 + kAddrRoom + 1);
+      char* p = out_.Room(3 + kAddrTextMax + 1);
       if (parma_ && l.ReadOnly) {
         p[0] = ' ';
         p[1] = '-';
         p[2] = 'x';
         p += 3;
       }
-      p = PutFile(p, level_, ref, l, pz_);
+      p = PutAddrFile(p, level_, ref, l, pz_);
       *p++ = ' ';
       out_.Commit(p);
       ref = &l;

@@ -26,12 +26,6 @@ bool ParseNumber(std::string_view s, int16_t& out) {
   return true;
 }
 
-void AppendNum(std::string& s, int v) {
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  s.append(buf, r.ptr);
-}
-
 int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // The general reading of an address text, for every shape the fast path below leaves alone.
@@ -133,36 +127,116 @@ TAreaLink ParseLink(std::string_view text, const TFidoAddr& base) {
   return TAreaLink(ParseAddr(text, base));
 }
 
-std::string AddrNode(const TFidoAddr& a, bool pointZero) {
-  std::string s;
-  AppendNum(s, a.Node);
-  if (pointZero || a.Point != 0) {
-    s += '.';
-    AppendNum(s, a.Point);
+namespace {
+
+// Length of the decimal text of an address field (16 bits, so at most five digits).
+int FieldLen(int v) {
+  const unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  return 1 + (v < 0) + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
+}
+
+// "00" to "99", for writing two digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <typename Put>
+std::string Text(Put put) {
+  char buf[kAddrTextMax];
+  return std::string(buf, put(buf));
+}
+
+}  // namespace
+
+// (The branches are on the number of digits, which the fields of a hub's file repeat, so they
+// are well predicted.)
+char* PutAddrField(char* p, int v) {
+  unsigned u = static_cast<unsigned>(v);
+  if (v < 0) {
+    *p++ = '-';
+    u = 0u - u;
   }
-  return s;
+  if (u >= 10000) {
+    *p++ = static_cast<char>('0' + u / 10000);
+    u %= 10000;
+    std::memcpy(p, kPairs + 2 * (u / 100), 2);
+    std::memcpy(p + 2, kPairs + 2 * (u % 100), 2);
+    return p + 4;
+  }
+  if (u >= 1000) {
+    std::memcpy(p, kPairs + 2 * (u / 100), 2);
+    std::memcpy(p + 2, kPairs + 2 * (u % 100), 2);
+    return p + 4;
+  }
+  if (u >= 100) {
+    *p++ = static_cast<char>('0' + u / 100);
+    std::memcpy(p, kPairs + 2 * (u % 100), 2);
+    return p + 2;
+  }
+  if (u >= 10) {
+    std::memcpy(p, kPairs + 2 * u, 2);
+    return p + 2;
+  }
+  *p = static_cast<char>('0' + u);
+  return p + 1;
+}
+
+char* PutAddrNode(char* p, const TFidoAddr& a, bool pointZero) {
+  p = PutAddrField(p, a.Node);
+  if (pointZero || a.Point != 0) {
+    *p++ = '.';
+    p = PutAddrField(p, a.Point);
+  }
+  return p;
+}
+
+char* PutAddrNet(char* p, const TFidoAddr& a, bool pointZero) {
+  p = PutAddrField(p, a.Net);
+  *p++ = '/';
+  return PutAddrNode(p, a, pointZero);
+}
+
+char* PutAddrFull(char* p, const TFidoAddr& a, bool pointZero) {
+  p = PutAddrField(p, a.Zone);
+  *p++ = ':';
+  return PutAddrNet(p, a, pointZero);
+}
+
+char* PutAddrPoint(char* p, const TFidoAddr& a) {
+  *p++ = '.';
+  return PutAddrField(p, a.Point);
+}
+
+char* PutAddrFile(char* p, int level, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {
+  if (ref && ref->Zone == a.Zone) {
+    if (level >= 4 && ref->Net == a.Net && ref->Node == a.Node) return PutAddrPoint(p, a);
+    if (level >= 3 && ref->Net == a.Net) return PutAddrNode(p, a, pointZero);
+    if (level >= 2) return PutAddrNet(p, a, pointZero);
+  }
+  return PutAddrFull(p, a, pointZero);
+}
+
+int AddrFullLen(const TFidoAddr& a, bool pointZero) {
+  int n = FieldLen(a.Zone) + 1 + FieldLen(a.Net) + 1 + FieldLen(a.Node);
+  if (pointZero || a.Point != 0) n += 1 + FieldLen(a.Point);
+  return n;
+}
+
+std::string AddrNode(const TFidoAddr& a, bool pointZero) {
+  return Text([&](char* p) { return PutAddrNode(p, a, pointZero); });
 }
 
 std::string AddrNet(const TFidoAddr& a, bool pointZero) {
-  std::string s;
-  AppendNum(s, a.Net);
-  s += '/';
-  s += AddrNode(a, pointZero);
-  return s;
+  return Text([&](char* p) { return PutAddrNet(p, a, pointZero); });
 }
 
 std::string AddrFull(const TFidoAddr& a, bool pointZero) {
-  std::string s;
-  AppendNum(s, a.Zone);
-  s += ':';
-  s += AddrNet(a, pointZero);
-  return s;
+  return Text([&](char* p) { return PutAddrFull(p, a, pointZero); });
 }
 
 std::string AddrPoint(const TFidoAddr& a) {
-  std::string s = ".";
-  AppendNum(s, a.Point);
-  return s;
+  return Text([&](char* p) { return PutAddrPoint(p, a); });
 }
 
 std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFidoAddr& a,
@@ -178,11 +252,7 @@ std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFid
     case 4:
       if (!sameNet) return AddrNet(a, pointZero);
       if (ref->Node != a.Node) return AddrNode(a, pointZero);
-      if (!pointZero && a.Point == 0) {
-        std::string s;
-        AppendNum(s, a.Node);
-        return s;
-      }
+      if (!pointZero && a.Point == 0) return AddrNode(a, false);
       return AddrPoint(a);
     default:
       return std::nullopt;
@@ -190,12 +260,7 @@ std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFid
 }
 
 std::string AddrFile(int level, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {
-  if (ref && ref->Zone == a.Zone) {
-    if (level >= 4 && ref->Net == a.Net && ref->Node == a.Node) return AddrPoint(a);
-    if (level >= 3 && ref->Net == a.Net) return AddrNode(a, pointZero);
-    if (level >= 2) return AddrNet(a, pointZero);
-  }
-  return AddrFull(a, pointZero);
+  return Text([&](char* p) { return PutAddrFile(p, level, ref, a, pointZero); });
 }
 
 int CompareAddr(const TFidoAddr& a, const TFidoAddr& b) {

@@ -50,6 +50,20 @@ std::string AddrNet(const TFidoAddr& a, bool pointZero);
 std::string AddrNode(const TFidoAddr& a, bool pointZero);
 std::string AddrPoint(const TFidoAddr& a);
 
+// The same forms written in place at `p` (at least kAddrTextMax bytes of room), giving the end:
+// for writers that put a million addresses into one buffer. The std::string forms above are
+// made from these, so every text form has one definition.
+inline constexpr size_t kAddrTextMax = 32;
+char* PutAddrField(char* p, int v);
+char* PutAddrNode(char* p, const TFidoAddr& a, bool pointZero);
+char* PutAddrNet(char* p, const TFidoAddr& a, bool pointZero);
+char* PutAddrFull(char* p, const TFidoAddr& a, bool pointZero);
+char* PutAddrPoint(char* p, const TFidoAddr& a);
+char* PutAddrFile(char* p, int level, const TFidoAddr* reference, const TFidoAddr& a,
+                  bool pointZero);
+// Length of the AddrFull text, without making it.
+int AddrFullLen(const TFidoAddr& a, bool pointZero);
+
 // Screen form of kind 1..4 against an optional reference (only Net and Node are compared).
 // Any other kind gives no text.
 std::optional<std::string> AddrScreen(int kind, const TFidoAddr* reference, const TFidoAddr& a,
