@@ -89,15 +89,6 @@ void AreasGrid::WritetoGrid() {
   EndRefill();
 }
 
-int AreasGrid::autowidthd(int col) const {
-  int widest = 0;
-  for (int r = 0; r < RowCount(); ++r) {
-    const std::string text = Cell(r, col);
-    if (!text.empty()) widest = std::max(widest, s_.platform.TextWidth(text, FontKind::Window));
-  }
-  return 5 + widest;
-}
-
 // autowidthd for columns 2 .. ColCount()-2 in one pass over the areas, visiting only the slots
 // that hold a link (the others are empty and measure 0).
 void AreasGrid::AutoWidthColumns() {

@@ -19,14 +19,13 @@ class AreasGrid : public GridState {
   enum class RowMark { None, Passthru, Normal };
   enum class CellMark { None, ReadOnly, Passive };
 
-  explicit AreasGrid(Session& s) : s_(s) {}
+  explicit AreasGrid(Session& s) : GridState(s.platform), s_(s) {}
 
   // Refills the grid from the store (may switch ShowPassiveLinks off in memory, raises TagWidth
   // and DescWidth to 200, applies AutoWidth).
   void WritetoGrid();
 
   // 5 + the widest text of the column (window font), header and every row included.
-  int autowidthd(int col) const;
 
   int AreaRows() const { return areaRows_; }    // N at the last fill
   int LinkSlots() const { return linkSlots_; }  // L at the last fill

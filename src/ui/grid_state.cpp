@@ -10,6 +10,15 @@ std::string GridState::Cell(int row, int col) const {
   return Computed(row, col);
 }
 
+int GridState::autowidthd(int col) const {
+  int widest = 0;
+  for (int r = 0; r < RowCount(); ++r) {
+    const std::string text = Cell(r, col);
+    if (!text.empty()) widest = std::max(widest, platform_.TextWidth(text, FontKind::Window));
+  }
+  return 5 + widest;
+}
+
 int GridState::ColWidth(int col) const {
   if (col < 0 || col >= static_cast<int>(widths_.size())) return 0;
   return widths_[static_cast<size_t>(col)];

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/platform.h"
+
 namespace tv {
 
 struct GridCoord {
@@ -64,6 +66,7 @@ class GridState {
  public:
   static constexpr int kDefaultRowHeight = 19;
 
+  explicit GridState(Platform& platform) : platform_(platform) {}
   virtual ~GridState() = default;
 
   int RowCount() const { return rows_; }
@@ -73,6 +76,9 @@ class GridState {
   std::string Cell(int row, int col) const;
 
   int ColWidth(int col) const;
+  // The width that fits every text of the column, header included: 5 + the widest in the
+  // window's font.
+  int autowidthd(int col) const;
   void SetColWidth(int col, int width);
 
   GridCoord Current() const { return current_; }
@@ -108,6 +114,7 @@ class GridState {
   void EndRefill();
 
   std::vector<int> widths_;
+  Platform& platform_;
 
  private:
   int rows_ = 0;

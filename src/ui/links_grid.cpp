@@ -101,15 +101,6 @@ void LinksGrid::WritetoGrid() {
   EndRefill();
 }
 
-int LinksGrid::autowidthd(int col) const {
-  int widest = 0;
-  for (int r = 0; r < RowCount(); ++r) {
-    const std::string text = Cell(r, col);
-    if (!text.empty()) widest = std::max(widest, s_.platform.TextWidth(text, FontKind::Window));
-  }
-  return 5 + widest;
-}
-
 bool LinksGrid::IsReadOnlyCell(int row, int col) const {
   const TLinkRec* link = LinkAt(row);
   if (!link || col < 2) return false;

@@ -18,12 +18,11 @@ void AreasToLinks(Session& s);
 
 class LinksGrid : public GridState {
  public:
-  explicit LinksGrid(Session& s) : s_(s) {}
+  explicit LinksGrid(Session& s) : GridState(s.platform), s_(s) {}
 
   // Refills the grid from LinkList as it is (it does not run AreasToLinks) and clears
   // LinksStale.
   void WritetoGrid();
-  int autowidthd(int col) const;
 
   int LinkRows() const { return linkRows_; }    // K at the last fill
   int AreaSlots() const { return areaSlots_; }  // M at the last fill
