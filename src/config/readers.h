@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,27 @@ void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path)
 
 // Reads squish.cfg from COMMON/Squish, then reconciles the areas with DescList.
 Status ReadSquishConfig(Session& s);
+
+// squish.cfg read ahead: made before ReadSqaFixConfig, it reads and parses a hub's squish.cfg
+// on other threads while this thread reads sqafix.cfg; Finish() then does what
+// ReadSquishConfig does. The areas are read against the main address of sqafix.cfg's ADDRESS
+// line, looked up on the way; should the store's differ once sqafix.cfg is read, they are read
+// again. A small file, or one read with the debug log on, is read by Finish() itself.
+class SquishReadAhead {
+ public:
+  explicit SquishReadAhead(Session& s);
+  ~SquishReadAhead();
+  SquishReadAhead(const SquishReadAhead&) = delete;
+  SquishReadAhead& operator=(const SquishReadAhead&) = delete;
+  Status Finish();
+
+ private:
+  friend Status ReadSquishConfig(Session& s);
+  struct State;
+  SquishReadAhead(Session& s, bool peekSqaFix);
+  Session& s_;
+  std::unique_ptr<State> state_;
+};
 void ReadSquishText(Session& s, std::string_view bytes, const std::string& path);
 void ReconcileDescriptions(Session& s);
 

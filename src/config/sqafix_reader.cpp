@@ -43,15 +43,12 @@ class SqaFixReader {
 
   void Run(std::string_view bytes) {
     Reset();
-    std::vector<std::string> lines = SplitLines(bytes, false, st_.SqaShape);
-    st_.SqaLines.reserve(lines.size());
-    // A hub's file is mostly ECHOAREA lines: DescList is sized once instead of growing.
-    size_t echoAreas = 0;
-    for (const std::string& line : lines) echoAreas += HasKeyword(TrimLine(line), "ECHOAREA");
-    st_.DescList.reserve(echoAreas);
-    for (std::string& line : lines) {
+    // A hub's file is mostly ECHOAREA lines of some 50 bytes: the lists are sized once.
+    st_.SqaLines.reserve(bytes.size() / 40 + 16);
+    st_.DescList.reserve(bytes.size() / 50 + 16);
+    ForEachLine(bytes, false, st_.SqaShape, [&](std::string_view line) {
       const size_t idx = st_.SqaLines.size();
-      st_.SqaLines.push_back(RawLine{RawLine::Text, std::move(line)});
+      st_.SqaLines.push_back(RawLine{RawLine::Text, std::string(line)});
       RawLine& raw = st_.SqaLines.back();
       const std::string_view t = TrimLine(raw.text);
       if (HasKeyword(t, "ADDRESS")) {
@@ -82,7 +79,8 @@ class SqaFixReader {
         st_.DefaultNodeGroupsSeen = true;
         ScanGroups(TrimLine(From(t, 18)), st_.DefaultNodeGroups, nullptr);
       }
-    }
+    });
+    st_.SqaLines.shrink_to_fit();
     st_.NodeTailLine = ComputeNodeTail();
   }
 

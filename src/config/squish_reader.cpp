@@ -6,8 +6,10 @@
 // the store keeps.
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "config/readers.h"
+#include "config/squish_parts.h"
 #include "core/safefile.h"
 
 namespace tv {
@@ -63,44 +65,56 @@ inline TFidoAddr FromOrderKey(uint64_t k) {
   return TFidoAddr{f(k >> 48), f(k >> 32), f(k >> 16), f(k)};
 }
 
+// The area line's first words: the keyword, then the tag. Empty when the line is no area line
+// or names no tag (it then stays text).
+std::string_view AreaTag(std::string_view t) {
+  if (!HasKeyword(t, "ECHOAREA") && !HasKeyword(t, "LOCALAREA")) return {};
+  if (size_t semi = t.find(';'); semi != std::string_view::npos) t = t.substr(0, semi);
+  size_t pos = 9;
+  return Word(t, pos);
+}
+
+// Reads one run of lines into a SquishPart.
 class SquishReader {
  public:
-  SquishReader(Session& s, const std::string& path)
-      : s_(s), st_(s.store), path_(path), dbg_(s.log.debug()), parma_(s.settings.Parma) {}
-
-  // Reading is Begin, every line in file order, End: the file may arrive in pieces.
-  void Begin() {
-    st_.AreaList.clear();
-    st_.SquishLines.clear();
-  }
+  SquishReader(Session& s, const std::string& path, SquishPart& part)
+      : s_(s),
+        out_(part),
+        path_(path),
+        dbg_(s.log.debug()),
+        parma_(s.settings.Parma),
+        addressSeen_(part.addressSeen),
+        main_(part.main) {}
 
   void Line(std::string_view line) {
     ++lineNo_;
     const std::string_view t = TrimLine(line);
     const bool echo = HasKeyword(t, "ECHOAREA");
     if ((echo || HasKeyword(t, "LOCALAREA")) && AreaLine(t, !echo, lineNo_)) {
-      st_.SquishLines.push_back(RawLine{RawLine::AreaSlot, {}});
+      out_.lines.push_back(RawLine{RawLine::AreaSlot, {}});
       return;
     }
     if (!addressSeen_ && HasKeyword(t, "ADDRESS")) {
       addressSeen_ = true;
       size_t pos = 7;
       const std::string_view word = NextWord(t, pos);
-      const TFidoAddr main = ParseAddr(word, st_.MainAddr);
+      const TFidoAddr main = ParseAddr(word, main_);
       // A main address that does not parse would turn every short address read against it
       // into garbage that the next save writes back; keep the one in force.
       if (main.IsInvalid())
-        s_.Report("\"" + std::string(word) + "\" is not valid FIDO-address (" + path_ + "; line " +
-                  std::to_string(lineNo_) + ")");
+        Note(true, "\"" + std::string(word) + "\" is not valid FIDO-address (" + path_ + "; line ",
+             lineNo_);
       else
-        st_.MainAddr = main;
+        main_ = main;
     }
-    st_.SquishLines.push_back(RawLine{RawLine::Text, std::string(line)});
+    out_.lines.push_back(RawLine{RawLine::Text, std::string(line)});
   }
 
   void End() {
     s_.log.Debug("end parsing squish.cfg");
     if (cur_) FinishArea();
+    out_.addressSeen = addressSeen_;
+    out_.main = main_;
   }
 
  private:
@@ -133,14 +147,10 @@ class SquishReader {
       rec->Path = std::string(Word(t, pos));
       rec->IsLocal = isLocal ? 1 : 0;
       rec->LineNo = lineNo;
-      st_.MaxTagLen = std::max(st_.MaxTagLen, static_cast<int>(rec->Tag.size()));
-      st_.TagWidth = std::max(
-          st_.TagWidth,
-          s_.platform.TextWidth(HasHighBytes(rec->Tag) ? s_.oem.OemToUtf8(rec->Tag) : rec->Tag,
-                                FontKind::Grid));
+      out_.maxTagLen = std::max(out_.maxTagLen, static_cast<int>(rec->Tag.size()));
       cur_ = rec.get();
-      st_.AreaList.push_back(std::move(rec));
-      areaMain_ = st_.MainAddr;
+      out_.areas.push_back(std::move(rec));
+      areaMain_ = main_;
       base_ = areaMain_;
       chainStarted_ = false;
     }
@@ -210,7 +220,7 @@ class SquishReader {
     } else if (c1 == '$' && c2 == 'g' && w.size() >= 4) {
       a.HasGroupFlag = 1;
       a.Group = UpperAscii(w[3]);
-      st_.NoteGroupUsed(a.Group);
+      if (a.Group >= 'A' && a.Group <= 'Z') out_.groups[static_cast<size_t>(a.Group - 'A')] = 1;
     } else if (c1 == '$' && c2 == 'n') {
       a.HasDescFlag = 1;
       std::string_view text = w.substr(3);
@@ -231,8 +241,7 @@ class SquishReader {
       // and the word would vanish from the next save.
       if (num.empty() || num[0] < '0' || num[0] > '9' || !ParseDecimal32(num, v)) {
         a.ExtraFlags.emplace_back(w);
-        s_.log.Line("Bad number in flag " + std::string(w) + " (" + path_ + "; line " +
-                    std::to_string(lineNo) + ")");
+        Note(false, "Bad number in flag " + std::string(w) + " (" + path_ + "; line ", lineNo);
         return;
       }
       (c2 == 'm' ? a.MaxMsgs : c2 == 's' ? a.SkipMsgs : a.MaxDays) = v;
@@ -246,9 +255,23 @@ class SquishReader {
   // An address that does not parse: reported, then kept as the word stood; the running base
   // stays where it was.
   void Bad(std::string_view addrText, std::string_view word, int lineNo) {
-    s_.Report("\"" + std::string(addrText) + "\" is not valid FIDO-address (" + path_ + "; line " +
-              std::to_string(lineNo) + ")");
+    Note(true, "\"" + std::string(addrText) + "\" is not valid FIDO-address (" + path_ + "; line ",
+         lineNo);
     cur_->BadWords.emplace_back(word);
+  }
+
+  // A message about line `lineNo`: out now, or held for the joining when runs are read side by
+  // side (their line numbers are known only then).
+  void Note(bool report, std::string head, int lineNo) {
+    if (out_.hold) {
+      out_.notes.push_back(SquishPart::Note{report, std::move(head), lineNo});
+      return;
+    }
+    std::string text = head + std::to_string(lineNo) + ")";
+    if (report)
+      s_.Report(text);
+    else
+      s_.log.Line(text);
   }
 
   // The read-only merge: -x addresses mark the links they name; the others stay barred
@@ -279,7 +302,7 @@ class SquishReader {
     }
     links_.clear();
     collected_.clear();
-    st_.MaxLinks = std::max(st_.MaxLinks, static_cast<int>(a.Links.size()));
+    out_.maxLinks = std::max(out_.maxLinks, static_cast<int>(a.Links.size()));
   }
 
   // The Parma dialect: an -x address that names no link becomes a read-only link.
@@ -298,11 +321,12 @@ class SquishReader {
   }
 
   Session& s_;
-  Store& st_;
+  SquishPart& out_;
   const std::string& path_;
   const bool dbg_;
   const bool parma_;
-  bool addressSeen_ = false;
+  bool addressSeen_;
+  TFidoAddr main_;
   TAreaRec* cur_ = nullptr;
   int lineNo_ = 0;
   TFidoAddr areaMain_;
@@ -411,31 +435,99 @@ void ReconcileDescriptions(Session& s) {
   s.log.Debug("end updating Areas from aDesc");
 }
 
-void ReadSquishText(Session& s, std::string_view bytes, const std::string& path) {
-  SquishReader reader(s, path);
-  reader.Begin();
-  ForEachLine(bytes, true, s.store.SquishShape, [&](std::string_view l) { reader.Line(l); });
+std::string_view AreaLineTag(std::string_view trimmed) { return AreaTag(trimmed); }
+
+void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part) {
+  SquishReader reader(s, path, part);
+  ForEachLine(bytes, false, part.shape, [&](std::string_view l) { reader.Line(l); });
   reader.End();
 }
 
-Status ReadSquishConfig(Session& s) {
+void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail) {
+  Store& st = s.store;
+  st.AreaList.clear();
+  st.SquishLines.clear();
+  if (parts.size() == 1) {
+    st.AreaList = std::move(parts[0].areas);
+    st.SquishLines = std::move(parts[0].lines);
+  } else {
+    size_t areas = 0;
+    size_t lines = 0;
+    for (const SquishPart& p : parts) {
+      areas += p.areas.size();
+      lines += p.lines.size();
+    }
+    st.AreaList.reserve(areas);
+    st.SquishLines.reserve(lines);
+  }
+  int base = 0;  // lines of the runs before
+  for (SquishPart& p : parts) {
+    if (parts.size() > 1) {
+      for (auto& a : p.areas) {
+        a->LineNo += base;
+        st.AreaList.push_back(std::move(a));
+      }
+      std::move(p.lines.begin(), p.lines.end(), std::back_inserter(st.SquishLines));
+    }
+    for (const SquishPart::Note& n : p.notes) {
+      const std::string text = n.head + std::to_string(n.line + base) + ")";
+      if (n.report)
+        s.Report(text);
+      else
+        s.log.Line(text);
+    }
+    st.MaxTagLen = std::max(st.MaxTagLen, p.maxTagLen);
+    st.MaxLinks = std::max(st.MaxLinks, p.maxLinks);
+    for (size_t g = 0; g < p.groups.size(); ++g) st.GroupsUsed[g] |= p.groups[g];
+    st.MainAddr = p.main;
+    base += static_cast<int>(p.lines.size());
+  }
+  // The widths are measured here, on this thread: the platform's fonts and the code page
+  // converter serve one thread.
+  for (const auto& a : st.AreaList) {
+    st.TagWidth = std::max(
+        st.TagWidth, s.platform.TextWidth(HasHighBytes(a->Tag) ? s.oem.OemToUtf8(a->Tag) : a->Tag,
+                                          FontKind::Grid));
+  }
+  st.SquishShape = FileShape{};
+  if (!parts.empty()) {
+    st.SquishShape.eol = parts.front().shape.eol;
+    st.SquishShape.finalEol = parts.back().shape.finalEol;
+  }
+  st.SquishShape.tail = std::string(tail);
+  parts.clear();
+}
+
+void ReadSquishText(Session& s, std::string_view bytes, const std::string& path) {
+  const size_t ctrlZ = std::min(bytes.find('\x1A'), bytes.size());
+  std::vector<SquishPart> parts(1);
+  parts[0].main = s.store.MainAddr;
+  ReadSquishRun(s, path, bytes.substr(0, ctrlZ), parts[0]);
+  JoinSquishRuns(s, parts, bytes.substr(ctrlZ));
+}
+
+Status ReadSquishInPieces(Session& s) {
   const std::string path = SquishCfgPath(s.ini);
-  // Read and parsed in pieces: a hub's file runs to 15 MB, and holding it whole beside the
-  // store it becomes would double the memory a batch run needs.
   ChunkReader in;
   std::string_view piece;
   if (!in.Open(path) || !in.Next(piece)) return Status::Error("Error open file " + path);
-  SquishReader reader(s, path);
-  reader.Begin();
-  LineSplitter split(true, s.store.SquishShape, [&](std::string_view l) { reader.Line(l); });
+  std::vector<SquishPart> parts(1);
+  parts[0].main = s.store.MainAddr;
+  SquishReader reader(s, path, parts[0]);
+  FileShape shape;
+  LineSplitter split(true, shape, [&](std::string_view l) { reader.Line(l); });
   while (!piece.empty()) {
     split.Feed(piece);
     if (!in.Next(piece)) return Status::Error("Error open file " + path);
   }
   split.Finish();
   reader.End();
+  parts[0].shape = shape;
+  JoinSquishRuns(s, parts, shape.tail);
   ReconcileDescriptions(s);
   return Status::Ok();
 }
+
+Status ReadSquishConfig(Session& s) { return SquishReadAhead(s, false).Finish(); }
 
 }  // namespace tv

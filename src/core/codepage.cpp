@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace tv {
 
@@ -102,11 +103,65 @@ bool CodePage::Reopen(const std::string& oemName) {
   toUtf8_ = a;
   toOem_ = b;
   oemName_ = oemName;
+  BuildTable();
   return true;
 }
 
+void CodePage::BuildTable() {
+  hasTable_ = false;
+  for (unsigned c = 0; c < 256; ++c) {
+    char in = static_cast<char>(c);
+    char* src = &in;
+    size_t srcLeft = 1;
+    Utf8Char& t = table_[c];
+    char* dst = t.bytes;
+    size_t dstLeft = sizeof t.bytes;
+    iconv(Handle(toUtf8_), nullptr, nullptr, nullptr, nullptr);
+    if (iconv(Handle(toUtf8_), &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) {
+      // A byte that begins a longer sequence: not a page of one byte per character.
+      if (errno != EILSEQ) return;
+      t.bytes[0] = '?';
+      dstLeft = sizeof t.bytes - 1;
+    }
+    t.len = static_cast<uint8_t>(sizeof t.bytes - dstLeft);
+    if (t.len == 0) return;  // a shift byte or the like
+  }
+  // Bytes that convert one at a time may still begin longer sequences: the table is used only
+  // when texts convert exactly as their bytes do one by one.
+  auto byTable = [&](std::string_view in) {
+    std::string out;
+    for (char c : in) {
+      const Utf8Char& t = table_[static_cast<unsigned char>(c)];
+      out.append(t.bytes, t.len);
+    }
+    return out;
+  };
+  std::string all;
+  for (unsigned c = 0; c < 256; ++c) all += static_cast<char>(c);
+  if (Convert(Handle(toUtf8_), all, false) != byTable(all)) return;
+  for (unsigned c = 0x80; c < 256; ++c) {
+    for (char next : {'0', 'A', '\x80', '\xA1'}) {
+      const char pair[2] = {static_cast<char>(c), next};
+      const std::string_view text(pair, 2);
+      if (Convert(Handle(toUtf8_), text, false) != byTable(text)) return;
+    }
+  }
+  hasTable_ = true;
+}
+
 std::string CodePage::OemToUtf8(std::string_view oem) const {
-  return Convert(Handle(toUtf8_), oem, false);
+  if (!hasTable_) return Convert(Handle(toUtf8_), oem, false);
+  std::string out;
+  out.resize(oem.size() * 4);
+  char* p = out.data();
+  for (char c : oem) {
+    // All four bytes are copied and the length decides how many count: no branch per byte.
+    const Utf8Char& t = table_[static_cast<unsigned char>(c)];
+    std::memcpy(p, t.bytes, sizeof t.bytes);
+    p += t.len;
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
+  return out;
 }
 
 std::string CodePage::Utf8ToOem(std::string_view utf8) const {

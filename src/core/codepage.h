@@ -3,6 +3,8 @@
 // lacks becomes '?'.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,17 @@ class CodePage {
   std::string Utf8ToOem(std::string_view utf8) const;
 
  private:
+  // A page of one byte per character is converted through a table made when it is opened
+  // (descriptions and names of a hub run to tens of thousands of texts).
+  struct Utf8Char {
+    char bytes[4];
+    uint8_t len;
+  };
+  void BuildTable();
+
   std::string oemName_;
+  std::array<Utf8Char, 256> table_{};
+  bool hasTable_ = false;
   void* toUtf8_;  // iconv_t
   void* toOem_;   // iconv_t
 };

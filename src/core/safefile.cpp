@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace tv {
@@ -301,6 +302,50 @@ bool ChunkReader::Next(std::string_view& piece) {
     piece = std::string_view(buf_.data(), static_cast<size_t>(n));
     return true;
   }
+}
+
+LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out) {
+  out = FileBytes{};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return LargeRead::Failed;
+  struct stat before {};
+  if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) ||
+      static_cast<size_t>(before.st_size) < minSize) {
+    ::close(fd);
+    return LargeRead::Small;
+  }
+  const size_t size = static_cast<size_t>(before.st_size);
+  out.data.reset(new char[size]);
+  out.size = size;
+  // Each thread copies its own share: the copy out of the page cache and the first touch of
+  // the buffer's pages are most of the cost of reading.
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<uint8_t> ok(threads, 0);
+  auto readShare = [&](size_t k) {
+    size_t at = size * k / threads;
+    const size_t end = size * (k + 1) / threads;
+    while (at < end) {
+      const ssize_t n = ::pread(fd, out.data.get() + at, end - at, static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      at += static_cast<size_t>(n);
+    }
+    ok[k] = 1;
+  };
+  std::vector<std::thread> pool;
+  for (size_t k = 1; k < threads; ++k) pool.emplace_back(readShare, k);
+  readShare(0);
+  for (std::thread& t : pool) t.join();
+  struct stat after {};
+  const bool same = fstat(fd, &after) == 0 && after.st_size == before.st_size &&
+                    after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                    after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+  ::close(fd);
+  if (!same || std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+    out = FileBytes{};
+    return LargeRead::Small;
+  }
+  return LargeRead::Read;
 }
 
 bool FileExists(const std::string& path) {

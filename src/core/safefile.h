@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,18 @@ Status SafeWritePieces(const std::string& path,
 bool ReadWholeFile(const std::string& path, std::string& out);
 
 bool FileExists(const std::string& path);
+
+// A whole file in memory, left uninitialised until read (a hub's file is 15 MB).
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view view() const { return std::string_view(data.get(), size); }
+};
+enum class LargeRead { Failed, Small, Read };
+// Reads the file whole, on several threads, when it holds at least `minSize` bytes. Small
+// when it is shorter, or when it changed while it was read (the caller then reads it its own
+// way); Failed (errno set) when it cannot be opened.
+LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out);
 
 // Reads a file piece by piece into one buffer that is used again for every piece, so that a
 // large file is never held whole. Not copyable; the file is closed by the destructor.

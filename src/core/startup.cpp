@@ -34,13 +34,15 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
 
   s.log.Debug("parsing SQAFIX.CFG");
   s.store.MainAddr = TFidoAddr{2, 0, 0, 0};
+  // A hub's squish.cfg is read on other threads meanwhile.
+  SquishReadAhead squish(s);
   if (Status st = ReadSqaFixConfig(s); !st.ok()) {
     s.log.Line(st.message());
     s.platform.ShowError(st.message());
     return {false, 1};
   }
   s.log.Debug("parsing SQUISH.CFG");
-  if (Status st = ReadSquishConfig(s); !st.ok()) {
+  if (Status st = squish.Finish(); !st.ok()) {
     s.log.Line(st.message());
     s.platform.ShowError(st.message());
     return {false, 1};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include "core/codepage.h"
 
 namespace tv {
@@ -53,6 +55,35 @@ TEST(CodePage, Reopen) {
   EXPECT_EQ(cp.Utf8ToOem("\xD0\x9F"), "?");     // Cyrillic is not in CP437
   CodePage fallback("NO-SUCH-PAGE");
   EXPECT_EQ(fallback.OemName(), "CP866");
+}
+
+// Pages of one byte per character are converted by a table; it must give what iconv gives
+// byte by byte (a byte the page lacks becomes '?'), and a page of longer sequences must still
+// be converted whole.
+TEST(CodePage, TableAgreesWithIconv) {
+  for (const char* page : {"CP866", "CP437", "KOI8-R", "CP1251", "ISO-8859-8"}) {
+    CodePage cp(page);
+    ASSERT_EQ(cp.OemName(), page);
+    iconv_t cd = iconv_open("UTF-8", page);
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string all, expected;
+    for (int i = 0; i < 256; ++i) {
+      char in = static_cast<char>(i);
+      char* src = &in;
+      size_t srcLeft = 1;
+      char buf[8];
+      char* dst = buf;
+      size_t dstLeft = sizeof buf;
+      const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
+      all += in;
+      expected += ok ? std::string(buf, sizeof buf - dstLeft) : std::string("?");
+    }
+    iconv_close(cd);
+    EXPECT_EQ(cp.OemToUtf8(all), expected) << page;
+  }
+  CodePage sjis("SHIFT_JIS");
+  ASSERT_EQ(sjis.OemName(), "SHIFT_JIS");
+  EXPECT_EQ(sjis.OemToUtf8("a\x82\xA0" "b"), "a\xE3\x81\x82" "b");  // a, hiragana A, b
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+// Reading a hub's squish.cfg side by side. The file is cut into runs at lines where a new area
+// begins (an area line whose tag differs from the area line before it), so no area and no
+// chain of short addresses spans two runs. The one thing a run needs from the runs before it
+// is the main address: the first ADDRESS line of the file changes it for every area after.
+// Each run therefore looks for an ADDRESS line first; once all have looked, each knows its
+// starting main address and reads its lines.
+#include <cstdlib>
+#include <cstring>
+#include <latch>
+#include <thread>
+
+#include "config/readers.h"
+#include "config/squish_parts.h"
+#include "core/safefile.h"
+
+namespace tv {
+namespace {
+
+// The first LF or CR at or after `i`; n when there is none. The CR is looked for only up to the
+// LF, so that a file without CRs is not scanned to its end for every line.
+size_t LineEndFrom(std::string_view b, size_t i) {
+  const size_t n = b.size();
+  const char* p = b.data();
+  const void* lf = std::memchr(p + i, '\n', n - i);
+  const size_t e = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : n;
+  const void* cr = std::memchr(p + i, '\r', e - i);
+  return cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : e;
+}
+
+// The first line start at or after `x` (0 < x); n when no line begins there.
+size_t LineStartFrom(std::string_view b, size_t x) {
+  const size_t n = b.size();
+  if (x >= n) return n;
+  if (b[x - 1] == '\n' || (b[x - 1] == '\r' && b[x] != '\n')) return x;
+  const size_t j = LineEndFrom(b, x);
+  if (j == n) return n;
+  if (b[j] == '\r' && j + 1 < n && b[j + 1] == '\n') return j + 2;
+  return j + 1;
+}
+
+// The text of the line that begins at `start`, without its line end.
+std::string_view LineAt(std::string_view b, size_t start) {
+  return b.substr(start, LineEndFrom(b, start) - start);
+}
+
+// The start of the line before the one that begins at `start` (> 0). A CR LF pair always ends
+// one line, as the line splitter reads it.
+size_t PrevLineStart(std::string_view b, size_t start) {
+  size_t end = start - 1;  // the line end of the line before
+  if (b[end] == '\n' && end > 0 && b[end - 1] == '\r') --end;
+  size_t i = end;
+  while (i > 0 && b[i - 1] != '\n' && b[i - 1] != '\r') --i;
+  return i;
+}
+
+// The tag of the nearest area line before `start`; empty when there is none.
+std::string_view PrevAreaTag(std::string_view b, size_t start) {
+  while (start > 0) {
+    start = PrevLineStart(b, start);
+    const std::string_view tag = AreaLineTag(TrimLine(LineAt(b, start)));
+    if (!tag.empty()) return tag;
+  }
+  return {};
+}
+
+bool SameTagText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
+}
+
+// A cut at or after `x`: the start of the first line from there that begins a new area; n when
+// there is none.
+size_t CutFrom(std::string_view b, size_t x) {
+  const size_t n = b.size();
+  for (size_t at = LineStartFrom(b, x); at < n;) {
+    const std::string_view line = LineAt(b, at);
+    const std::string_view tag = AreaLineTag(TrimLine(line));
+    if (!tag.empty()) {
+      const std::string_view prev = PrevAreaTag(b, at);
+      if (prev.empty() || !SameTagText(prev, tag)) return at;
+    }
+    at = LineStartFrom(b, at + line.size() + 1);
+  }
+  return n;
+}
+
+// The word after the keyword of the first ADDRESS line of `run`, if it has one.
+bool FirstAddressWord(std::string_view run, std::string_view& word) {
+  bool found = false;
+  FileShape ignored;
+  ForEachLine(run, false, ignored, [&](std::string_view line) {
+    if (found) return;
+    const std::string_view t = TrimLine(line);
+    if (!HasKeyword(t, "ADDRESS")) return;
+    size_t pos = 7;
+    word = NextWord(t, pos);
+    found = true;
+  });
+  return found;
+}
+
+// A new thread's heap grows a page at a time, and every step changes the process's memory map
+// under a lock that all the other threads' page faults wait for. Growing it once, by what the
+// run will need, before the run is read spares that.
+void ReserveHeap(size_t bytes) {
+  constexpr size_t kPiece = 64 * 1024;  // below the size that malloc maps on its own
+  std::vector<void*> pieces;
+  pieces.reserve(bytes / kPiece + 1);
+  for (size_t got = 0; got < bytes; got += kPiece) pieces.push_back(std::malloc(kPiece));
+  for (void* p : pieces) std::free(p);
+}
+
+}  // namespace
+
+std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
+                                        std::string_view bytes, int wanted, TFidoAddr mainBefore) {
+  std::vector<size_t> cuts{0};
+  for (int k = 1; k < wanted; ++k) {
+    const size_t x = std::max(bytes.size() * static_cast<size_t>(k) / static_cast<size_t>(wanted),
+                              cuts.back() + 1);
+    if (x >= bytes.size()) break;
+    const size_t cut = CutFrom(bytes, x);
+    if (cut >= bytes.size()) break;
+    cuts.push_back(cut);
+  }
+  cuts.push_back(bytes.size());
+  const size_t runs = cuts.size() - 1;
+
+  std::vector<SquishPart> parts(runs);
+  std::vector<std::string_view> addressWord(runs);
+  std::vector<uint8_t> hasAddress(runs, 0);
+  std::latch looked(static_cast<std::ptrdiff_t>(runs));
+
+  auto work = [&](size_t k) {
+    const std::string_view run = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
+    if (k > 0) ReserveHeap(run.size() * 3 / 2);
+    hasAddress[k] = FirstAddressWord(run, addressWord[k]) ? 1 : 0;
+    looked.arrive_and_wait();
+    SquishPart& part = parts[k];
+    part.hold = runs > 1;
+    part.main = mainBefore;
+    for (size_t j = 0; j < k; ++j) {
+      if (!hasAddress[j]) continue;
+      // The run that holds the file's first ADDRESS line reports it when it is invalid.
+      const TFidoAddr main = ParseAddr(addressWord[j], mainBefore);
+      part.addressSeen = true;
+      if (!main.IsInvalid()) part.main = main;
+      break;
+    }
+    ReadSquishRun(s, path, run, part);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(runs - 1);
+  for (size_t k = 1; k < runs; ++k) threads.emplace_back(work, k);
+  work(0);
+  for (std::thread& t : threads) t.join();
+  return parts;
+}
+
+void ReadSquishRuns(Session& s, const std::string& path, std::string_view bytes,
+                    std::string_view tail, int wanted) {
+  std::vector<SquishPart> parts = ParseSquishRuns(s, path, bytes, wanted, s.store.MainAddr);
+  JoinSquishRuns(s, parts, tail);
+}
+
+
+namespace {
+
+// From this size on squish.cfg is read whole and parsed side by side.
+constexpr size_t kParallelReadSize = 1 << 20;
+
+// The main address sqafix.cfg's first ADDRESS line gives, read as its reader reads it;
+// `main` when the file has none that parses (or cannot be read: its reader reports that).
+TFidoAddr PeekSqaFixMain(const std::string& path, TFidoAddr main) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return main;
+  bool seen = false;
+  FileShape ignored;
+  ForEachLine(bytes, false, ignored, [&](std::string_view line) {
+    const std::string_view t = TrimLine(line);
+    if (seen || !HasKeyword(t, "ADDRESS")) return;
+    seen = true;
+    size_t pos = 7;
+    const TFidoAddr a = ParseAddr(NextWord(t, pos), main);
+    if (!a.IsInvalid()) main = a;
+  });
+  return main;
+}
+
+}  // namespace
+
+struct SquishReadAhead::State {
+  std::string path;
+  std::thread thread;
+  LargeRead read = LargeRead::Small;
+  FileBytes bytes;
+  size_t ctrlZ = 0;
+  TFidoAddr assumed;
+  int wanted = 1;
+  std::vector<SquishPart> parts;
+
+  std::string_view Text() const { return bytes.view().substr(0, ctrlZ); }
+  std::string_view Tail() const { return bytes.view().substr(ctrlZ); }
+};
+
+SquishReadAhead::SquishReadAhead(Session& s) : SquishReadAhead(s, true) {}
+
+SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
+  const unsigned threads = std::min(8u, std::thread::hardware_concurrency());
+  // With the debug log on the reader's lines must follow the file, on this thread.
+  if (threads < 2 || s.log.debug()) return;
+  state_ = std::make_unique<State>();
+  State& st = *state_;
+  st.path = SquishCfgPath(s.ini);
+  st.assumed = s.store.MainAddr;
+  st.wanted = static_cast<int>(threads);
+  const std::string sqafix = peekSqaFix ? SqafixCfgPath(s.ini) : std::string();
+  st.thread = std::thread([this, sqafix] {
+    State& a = *state_;
+    a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes);
+    if (a.read != LargeRead::Read) return;
+    a.ctrlZ = std::min(a.bytes.view().find('\x1A'), a.bytes.size);
+    if (!sqafix.empty()) a.assumed = PeekSqaFixMain(sqafix, a.assumed);
+    a.parts = ParseSquishRuns(s_, a.path, a.Text(), a.wanted, a.assumed);
+  });
+}
+
+SquishReadAhead::~SquishReadAhead() {
+  if (state_ && state_->thread.joinable()) state_->thread.join();
+}
+
+Status SquishReadAhead::Finish() {
+  if (!state_) return ReadSquishInPieces(s_);
+  State& st = *state_;
+  if (st.thread.joinable()) st.thread.join();
+  if (st.read != LargeRead::Read) {
+    state_.reset();
+    return ReadSquishInPieces(s_);
+  }
+  if (!(s_.store.MainAddr == st.assumed))
+    st.parts = ParseSquishRuns(s_, st.path, st.Text(), st.wanted, s_.store.MainAddr);
+  JoinSquishRuns(s_, st.parts, st.Tail());
+  state_.reset();  // the file's bytes go before the areas are reconciled
+  ReconcileDescriptions(s_);
+  return Status::Ok();
+}
+
+}  // namespace tv
