@@ -43,7 +43,8 @@ case "${1:-}" in
     rm -rf "$scratch"
     mkdir -p "$scratch"
     cp "$here"/examples/* "$scratch"/
-    cp "$build/tallivar" "$scratch/tallivar"
+    # The window is a module loaded from beside the executable.
+    cp "$build/src/tallivar" "$build/src/libtallivar_window.so" "$scratch"/
     cd "$scratch"
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       echo "No display found. Run the editor under a virtual X server instead:"

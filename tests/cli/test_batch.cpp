@@ -2,6 +2,7 @@
 // into a scratch directory with its settings and configuration files beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/batch.h"
@@ -80,8 +81,8 @@ TEST(BatchMode, SetsReadOnlySavesWithBackupAndReports) {
 TEST(BatchMode, QuietSwitchesAndMasks) {
   struct Case {
     std::vector<std::string> args;
-    bool reported;      // the report of changes is printed
-    bool noneReported;  // the "nothing changed" line is printed
+    bool reported;                     // the report of changes is printed
+    bool noneReported;                 // the "nothing changed" line is printed
     std::vector<std::string> roAreas;  // areas where 2:10/5 is read-only afterwards
   };
   const std::vector<Case> cases = {
@@ -136,6 +137,45 @@ TEST(BatchMode, NeedsNoDisplay) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_NE(node.AreaLine("FIDO.ONE").find("-x2:10/5.0"), std::string::npos);
+}
+
+// A batch run must not pay for the window: the loader reports every library it loads.
+TEST(BatchMode, LoadsNoQt) {
+  Node node;
+  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + node.dir.path(),
+                                        "LD_DEBUG=libs"};
+  auto r = node.Run({"+RO", "2:10/5", "*", "-va"}, &env);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_NE(r.err.find("calling init"), std::string::npos) << "the loader reported nothing";
+  EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << r.err;
+}
+
+// The window is a module found beside the executable, else in the build tree. A module beside
+// it that does not load is reported in one line and not replaced by the build tree's.
+TEST(WindowModule, FoundBesideTheExecutableOrInTheBuildTree) {
+  const std::string name = "libtallivar_window.so";
+  if (!tvtest::Exists((std::filesystem::path(TALLIVAR_BINARY).parent_path() / name).string()))
+    GTEST_SKIP() << "built without the window";
+  struct Case {
+    bool brokenModule;  // a file that is no module lies beside the executable
+    std::string err;    // the start of the one line on standard error
+  };
+  const std::vector<Case> cases = {
+      {true, "Tallivar: cannot load the window module "},
+      // Here the build tree's module loads and finds no display.
+      {false, "Tallivar: no display found."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    Node node;
+    if (c.brokenModule) WriteFile(node.dir / name, "not a module\n");
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + node.dir.path()};
+    auto r = node.Run({}, &env);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.find(node.dir / name) != std::string::npos, c.brokenModule) << r.err;
+  }
 }
 
 TEST(BatchMode, HelpTextLines) {
