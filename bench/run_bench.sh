@@ -22,6 +22,12 @@ mkdir -p "$WORK/pristine"
 LINK=$(sed -n 's/^EchoArea [^ ]* [^ ]* .* \(2:[0-9]*\/[0-9]*\.[0-9]*\).*/\1/p' \
   "$WORK/pristine/squish.cfg" | head -1)
 SIZE=$(($(stat -c %s "$WORK/pristine/squish.cfg") + $(stat -c %s "$WORK/pristine/sqafix.cfg")))
+# A node's settings file is complete after its first run (which writes the missing keys back);
+# the timed runs start from that, as a run from cron does. The mask matches no area: nothing
+# is saved.
+cp "$BUILD/src/tallivar" "$WORK/pristine/tallivar"
+(cd "$WORK/pristine" && ./tallivar +RO "$LINK" NO-SUCH-AREA -va >/dev/null)
+rm "$WORK/pristine/tallivar"
 
 # Runs "$@" in a fresh copy of the files; prints "<seconds> <peak KiB>" of the fastest run.
 measure() {

@@ -135,7 +135,7 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
 
   auto work = [&](size_t k) {
     const std::string_view run = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
-    if (k > 0) ReserveHeap(run.size() * 3 / 2);
+    if (runs > 1) ReserveHeap(run.size() * 3 / 2);
     hasAddress[k] = FirstAddressWord(run, addressWord[k]) ? 1 : 0;
     looked.arrive_and_wait();
     SquishPart& part = parts[k];

@@ -4,14 +4,17 @@
 //
 // A hub's squish.cfg runs to 15 MB and a million addresses: the generator formats them straight
 // into its output buffer and hands the text on in pieces, so that a save never holds the
-// whole file in memory.
+// whole file in memory. On such a store the areas are generated in blocks on several threads
+// (squish_blocks.cpp); the text is the same byte for byte.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "config/squish_blocks.h"
 #include "config/writers.h"
 #include "core/safefile.h"
 
@@ -25,21 +28,27 @@ constexpr int kMaxWords = 127;
 // whole, and the piece stays in the processor's cache.
 constexpr size_t kPieceSize = 1 << 20;
 
-// Room for the longest address text: four fields of at most six characters and separators.
-
 // The output buffer of the generator: bytes are written straight into room asked for in
 // advance, so that the million addresses of a hub's file cost no bounds check each.
 class OutBuf {
  public:
+  // `minCapacity`: what the buffer takes at its first growth.
+  explicit OutBuf(size_t minCapacity = kPieceSize + 8192) : min_(minCapacity) {}
   size_t size() const { return n_; }
   std::string_view view() const { return std::string_view(buf_.data(), n_); }
   void clear() { n_ = 0; }
   // At least `k` writable bytes at the end; written ones count once Commit is called.
   char* Room(size_t k) {
-    if (n_ + k > buf_.size()) buf_.resize(std::max({buf_.size() * 2, n_ + k, kPieceSize + 8192}));
+    if (n_ + k > buf_.size()) buf_.resize(std::max({buf_.size() * 2, n_ + k, min_}));
     return buf_.data() + n_;
   }
   void Commit(const char* end) { n_ = static_cast<size_t>(end - buf_.data()); }
+  // The text written, moved out; the buffer is empty afterwards.
+  std::string Take() {
+    buf_.resize(n_);
+    n_ = 0;
+    return std::move(buf_);
+  }
   void Append(std::string_view t) {
     char* p = Room(t.size());
     std::memcpy(p, t.data(), t.size());
@@ -58,6 +67,7 @@ class OutBuf {
  private:
   std::string buf_;
   size_t n_ = 0;
+  size_t min_;
 };
 
 // Decimal text of `v` at `p` (a purge value); gives the end.
@@ -81,18 +91,22 @@ int CountWords(std::string_view t) {
   return n;
 }
 
+// Generates the lines of the areas [begin, end) one by one; the areas are independent of one
+// another, so blocks of them can be generated apart.
 class SquishGenerator {
  public:
-  SquishGenerator(Session& s, bool parma, OutBuf& out)
+  SquishGenerator(Session& s, bool parma, OutBuf& out, int begin, int end)
       : s_(s),
         out_(out),
         parma_(parma),
         pz_(s.settings.PointZero),
         level_(s.settings.AddressLength),
         sep_(s.settings.Use9 ? '\t' : ' '),
-        limit_(parma ? 4095 : 1024) {}
+        limit_(parma ? 4095 : 1024),
+        area_(begin),
+        end_(end) {}
 
-  bool AreasRemain() const { return area_ < s_.store.AreaCount(); }
+  bool AreasRemain() const { return area_ < end_; }
 
   // Appends the next generated line (without its line end); an empty line past the last area.
   void Line();
@@ -121,7 +135,8 @@ class SquishGenerator {
 
   // Where the generator stands: the area, whether its first line is still to come, and how
   // far its read-only part and its links have been written on the lines before.
-  int area_ = 0;
+  int area_;
+  const int end_;
   bool first_ = true;
   size_t roPos_ = 0;
   size_t linkPos_ = 0;
@@ -333,25 +348,21 @@ void SquishGenerator::Line() {
 size_t EstimateSize(const Store& st) {
   size_t n = 0;
   for (const RawLine& l : st.SquishLines) n += l.text.size() + 2;
-  for (const auto& ap : st.AreaList) {
-    const TAreaRec& a = *ap;
-    size_t lineHead = 12 + static_cast<size_t>(st.MaxTagLen) + a.Path.size() + 24;
-    size_t addrs = a.Links.size() + a.OrphanRO.size() + a.PassiveLinks.size();
-    n += lineHead * (1 + a.Links.size() / 40) + addrs * 20 + a.Comment.size() + 64;
-    if (a.Description) n += a.Description->size();
-    for (const auto& w : a.ExtraFlags) n += w.size() + 1;
-    for (const auto& w : a.BadWords) n += w.size() + 1;
-  }
+  for (const auto& ap : st.AreaList) n += EstimateAreaSize(st, *ap);
   return n + st.SquishShape.tail.size();
 }
 
-// The whole squish.cfg text, handed to `write` in pieces of about kPieceSize, each ending at a
-// line end.
-void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write) {
+// Below this many areas the threads cost more than they save.
+constexpr int kParallelMinAreas = 1000;
+constexpr unsigned kMaxThreads = 8;
+
+// The whole squish.cfg text on this thread, handed to `write` in pieces of about kPieceSize,
+// each ending at a line end.
+void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write) {
   const Store& st = s.store;
   const std::string_view eol = st.SquishShape.eol == LineEnd::CRLF ? "\r\n" : "\n";
   OutBuf out;
-  SquishGenerator gen(s, parma, out);
+  SquishGenerator gen(s, parma, out, 0, st.AreaCount());
   // Line ends go before every line but the first, and after the last one when the file had it.
   size_t lines = 0;
   auto next = [&] {
@@ -377,6 +388,24 @@ void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write) {
   write(out.view());
 }
 
+// The serial producer stays for small stores, a single hardware thread, the debug log (it
+// names every area in file order) and the Parma dialect (its messages keep their order on
+// the calling thread).
+void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
+                      const GenerateOptions& options = {}) {
+  int threads = options.threads;
+  if (threads <= 0) {
+    const unsigned hw = std::thread::hardware_concurrency();
+    threads = s.store.AreaCount() >= kParallelMinAreas && hw > 1
+                  ? static_cast<int>(std::min(hw, kMaxThreads))
+                  : 0;
+  }
+  if (parma || s.log.debug() || threads == 0)
+    ProduceSquishCfgSerial(s, parma, write);
+  else
+    ProduceSquishCfgParallel(s, write, threads, options.areasPerBlock);
+}
+
 std::string TrimRightBlanks(std::string p) {
   while (!p.empty() && p.back() == ' ') p.pop_back();
   return p;
@@ -384,10 +413,36 @@ std::string TrimRightBlanks(std::string p) {
 
 }  // namespace
 
-std::string GenerateSquishCfg(Session& s, bool parma) {
+size_t EstimateAreaSize(const Store& st, const TAreaRec& a) {
+  const size_t lineHead = 12 + static_cast<size_t>(st.MaxTagLen) + a.Path.size() + 24;
+  const size_t addrs = a.Links.size() + a.OrphanRO.size() + a.PassiveLinks.size();
+  size_t n = lineHead * (1 + a.Links.size() / 40) + addrs * 20 + a.Comment.size() + 64;
+  if (a.Description) n += a.Description->size();
+  for (const auto& w : a.ExtraFlags) n += w.size() + 1;
+  for (const auto& w : a.BadWords) n += w.size() + 1;
+  return n;
+}
+
+void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, size_t sizeHint,
+                         SquishBlock& block) {
+  OutBuf out(sizeHint + 4096);
+  SquishGenerator gen(s, false, out, begin, end);
+  block.ends.clear();
+  while (gen.AreasRemain()) {
+    out += eol;
+    gen.Line();
+    block.ends.push_back(out.size());
+  }
+  block.text = out.Take();
+}
+
+std::string GenerateSquishCfg(Session& s, bool parma) { return GenerateSquishCfg(s, parma, {}); }
+
+std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& options) {
   std::string out;
   out.reserve(EstimateSize(s.store));
-  ProduceSquishCfg(s, parma, [&](std::string_view piece) { out += piece; });
+  ProduceSquishCfg(
+      s, parma, [&](std::string_view piece) { out += piece; }, options);
   return out;
 }
 

@@ -13,6 +13,14 @@ namespace tv {
 // The whole squish.cfg text from SquishLines and AreaList. `parma` selects the Parma dialect
 // (Save as writes with it off). Shows the Parma line-length message through the platform.
 std::string GenerateSquishCfg(Session& s, bool parma);
+// How squish.cfg is generated: `threads` > 0 forces the multi-threaded generator with that many
+// workers even on a small store, `areasPerBlock` > 0 fixes its block size (0: chosen from the
+// machine and the store). Parma and the debug log always generate on the calling thread.
+struct GenerateOptions {
+  int threads = 0;
+  int areasPerBlock = 0;
+};
+std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& options);
 // "Save Squish.Cfg": the .bak rotation and the write to COMMON/Squish; clears SquishChanged.
 Status SaveSquishCfg(Session& s);
 // "Save Squish config as ...": the write to `path` with Parma off, no backup.

@@ -36,7 +36,18 @@ std::string Snapshot(Session& s, const ScriptedPlatform& p, const std::string& l
   r += " eol " + std::to_string(static_cast<int>(st.SquishShape.eol)) +
        std::to_string(st.SquishShape.finalEol) + " tail " + st.SquishShape.tail + "\n";
   for (const std::string& m : p.messages) r += "msg " + m + "\n";
-  r += log;
+  // The log's lines without their date and time, which may differ from one reading to the next.
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    const std::string_view line = std::string_view(log).substr(at, end - at);
+    const size_t date = line.find(' ');
+    const size_t time = date == std::string_view::npos ? date : line.find(' ', date + 1);
+    r += "log ";
+    r += time == std::string_view::npos ? line : line.substr(time + 1);
+    r += '\n';
+    at = end + 1;
+  }
   r += GenerateSquishCfg(s, s.settings.Parma);
   return r;
 }

@@ -1,0 +1,271 @@
+// squish.cfg on several threads. The areas are cut into blocks of about kBlockText bytes of
+// text; worker threads take the blocks in order from an atomic counter and generate their
+// lines; the calling thread assembles the file in order: raw lines as they were read, the
+// generated lines in the area slots, the lines left over appended after the last line. Runs
+// of generated lines go to the writer straight from the block; a block is freed once it has
+// been used, and the workers stay at most kWindowPerThread blocks per thread ahead of the
+// assembler, so that a hub's file is never held whole.
+#include "config/squish_blocks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace tv {
+namespace {
+
+constexpr size_t kBlockText = 256 << 10;
+constexpr size_t kWindowPerThread = 2;
+// Pieces handed on: the assembler gathers raw lines and short runs up to this size.
+constexpr size_t kPieceSize = 1 << 20;
+// A run of generated lines shorter than this is copied with the raw lines around it rather
+// than written on its own.
+constexpr size_t kCopyRun = 4096;
+
+struct Range {
+  int begin, end;
+};
+
+std::vector<Range> CutBlocks(const Store& st, int areasPerBlock, std::vector<size_t>& hints) {
+  std::vector<Range> out;
+  const int n = st.AreaCount();
+  int begin = 0;
+  size_t bytes = 0;
+  for (int i = 0; i < n; ++i) {
+    bytes += EstimateAreaSize(st, st.Area(i));
+    const int count = i + 1 - begin;
+    if (areasPerBlock > 0 ? count >= areasPerBlock : bytes >= kBlockText) {
+      out.push_back({begin, i + 1});
+      hints.push_back(bytes);
+      begin = i + 1;
+      bytes = 0;
+    }
+  }
+  if (begin < n) {
+    out.push_back({begin, n});
+    hints.push_back(bytes);
+  }
+  return out;
+}
+
+// The blocks in flight between the workers and the assembler.
+//
+// No deadlock: the assembler waits only for block c = consumed_, taken (blocks go out in order)
+// by a worker that never waits (c is in the window); workers wait only for the next release.
+class Pipeline {
+ public:
+  Pipeline(Session& s, int threads, int areasPerBlock)
+      : s_(s),
+        eol_(s.store.SquishShape.eol == LineEnd::CRLF ? "\r\n" : "\n"),
+        ranges_(CutBlocks(s.store, areasPerBlock, hints_)),
+        blocks_(ranges_.size()),
+        ready_(ranges_.size(), 0),
+        window_(kWindowPerThread * static_cast<size_t>(threads)) {
+    const size_t workers = std::min(static_cast<size_t>(threads), ranges_.size());
+    try {
+      for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for still do the work; none at all cannot.
+      if (workers_.empty()) throw;
+    }
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+  ~Pipeline() { Stop(); }
+
+  size_t BlockCount() const { return ranges_.size(); }
+  std::string_view eol() const { return eol_; }
+
+  // Block `k`, once generated; blocks are asked for in order, each after the one before was
+  // released. Rethrows what a worker failed with.
+  const SquishBlock& Take(size_t k) {
+    std::unique_lock lock(m_);
+    readyCv_.wait(lock, [&] { return ready_[k] || error_; });
+    if (!ready_[k]) std::rethrow_exception(error_);
+    return blocks_[k];
+  }
+
+  void Release(size_t k) {
+    // Swapped out, not assigned: a string assigned an empty one keeps its storage.
+    SquishBlock gone;
+    std::swap(gone, blocks_[k]);
+    {
+      std::lock_guard lock(m_);
+      consumed_ = k + 1;
+    }
+    roomCv_.notify_all();
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      const size_t k = next_.fetch_add(1);
+      if (k >= ranges_.size()) return;
+      {
+        std::unique_lock lock(m_);
+        roomCv_.wait(lock, [&] { return stop_ || k < consumed_ + window_; });
+        if (stop_) return;
+      }
+      SquishBlock block;
+      try {
+        GenerateSquishBlock(s_, ranges_[k].begin, ranges_[k].end, eol_, hints_[k], block);
+      } catch (...) {
+        {
+          std::lock_guard lock(m_);
+          if (!error_) error_ = std::current_exception();
+          stop_ = true;
+        }
+        readyCv_.notify_all();
+        roomCv_.notify_all();
+        return;
+      }
+      {
+        std::lock_guard lock(m_);
+        blocks_[k] = std::move(block);
+        ready_[k] = 1;
+      }
+      readyCv_.notify_all();
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    roomCv_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+  }
+
+  Session& s_;
+  const std::string_view eol_;
+  std::vector<size_t> hints_;
+  const std::vector<Range> ranges_;
+  std::vector<SquishBlock> blocks_;
+  std::vector<char> ready_;  // guarded by m_
+  const size_t window_;
+
+  std::atomic<size_t> next_{0};
+  std::mutex m_;
+  std::condition_variable readyCv_;  // a block is ready, or a worker failed
+  std::condition_variable roomCv_;   // the window moved on, or the work stops
+  size_t consumed_ = 0;              // blocks released by the assembler
+  bool stop_ = false;
+  std::exception_ptr error_;
+  std::vector<std::thread> workers_;
+};
+
+// The calling thread's side: puts the lines in file order. Line ends go before every line but
+// the first, and after the last one when the file had it, as in the serial producer.
+class Assembler {
+ public:
+  Assembler(Pipeline& p, const PieceWriter& write) : p_(p), write_(write), eol_(p.eol()) {
+    buf_.reserve(kPieceSize + 8192);
+  }
+
+  void Raw(std::string_view text) {
+    StartLine();
+    buf_ += text;
+    if (buf_.size() >= kPieceSize) Flush();
+  }
+
+  // Up to `count` generated lines in a row; an empty line for each one past the last.
+  void Slots(size_t count) {
+    count -= Generated(count);
+    for (; count > 0; --count) StartLine();
+  }
+
+  // The generated lines left after the last line of the file.
+  void Rest() { Generated(SIZE_MAX); }
+
+  void Finish(bool finalEol, std::string_view tail) {
+    if (any_ && finalEol) buf_ += eol_;
+    buf_ += tail;
+    Flush();
+  }
+
+ private:
+  void StartLine() {
+    if (any_) buf_ += eol_;
+    any_ = true;
+  }
+
+  void Flush() {
+    if (buf_.empty()) return;
+    write_(buf_);
+    buf_.clear();
+  }
+
+  // Hands on up to `count` generated lines, block by block; gives how many there were.
+  size_t Generated(size_t count) {
+    size_t done = 0;
+    while (done < count && k_ < p_.BlockCount()) {
+      if (!cur_) {
+        cur_ = &p_.Take(k_);
+        j_ = 0;
+      }
+      const size_t lines = std::min(cur_->ends.size() - j_, count - done);
+      if (lines > 0) {
+        // Each line in the block follows its line end: with one, the run starts there.
+        const size_t start = (j_ > 0 ? cur_->ends[j_ - 1] : 0) + (any_ ? 0 : eol_.size());
+        const size_t end = cur_->ends[j_ + lines - 1];
+        const std::string_view run(cur_->text.data() + start, end - start);
+        if (run.size() < kCopyRun) {
+          buf_ += run;
+          if (buf_.size() >= kPieceSize) Flush();
+        } else {
+          Flush();
+          write_(run);
+        }
+        any_ = true;
+        j_ += lines;
+        done += lines;
+      }
+      if (j_ == cur_->ends.size()) {
+        cur_ = nullptr;
+        p_.Release(k_++);
+      }
+    }
+    return done;
+  }
+
+  Pipeline& p_;
+  const PieceWriter& write_;
+  const std::string_view eol_;
+  std::string buf_;
+  bool any_ = false;  // a line has been written: a line end goes before the next
+  size_t k_ = 0;      // the block in use
+  size_t j_ = 0;      // its next line
+  const SquishBlock* cur_ = nullptr;
+};
+
+}  // namespace
+
+void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads,
+                              int areasPerBlock) {
+  const Store& st = s.store;
+  Pipeline pipeline(s, std::max(threads, 1), areasPerBlock);
+  Assembler out(pipeline, write);
+  const std::vector<RawLine>& lines = st.SquishLines;
+  for (size_t i = 0; i < lines.size();) {
+    if (lines[i].kind == RawLine::Text) {
+      out.Raw(lines[i++].text);
+      continue;
+    }
+    size_t r = i;
+    while (r < lines.size() && lines[r].kind != RawLine::Text) ++r;
+    out.Slots(r - i);
+    i = r;
+  }
+  out.Rest();
+  out.Finish(st.SquishShape.finalEol, st.SquishShape.tail);
+}
+
+}  // namespace tv
