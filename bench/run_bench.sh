@@ -3,7 +3,8 @@
 #   the batch mode   tallivar +RO <link> * -va
 #   load + save      load_save (both files, no edit)
 #   the floor        sed -e 's/ -x/ -x/' squish.cfg > out
-# and prints wall time, peak memory and the ratios against sed and against the file sizes.
+# and prints the fastest and the median wall time, the peak memory, and the ratios against sed
+# and against the size of the two files.
 #
 #   bench/run_bench.sh BUILD_DIR [AREAS LINKS PER_AREA]
 set -eu
@@ -11,7 +12,7 @@ BUILD=${1:?usage: run_bench.sh BUILD_DIR [AREAS LINKS PER_AREA]}
 AREAS=${2:-20000}
 LINKS=${3:-500}
 PER=${4:-50}
-RUNS=${RUNS:-3}
+RUNS=${RUNS:-7}
 BUILD=$(cd "$BUILD" && pwd)
 WORK=$(mktemp -d /tmp/tallivar-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
@@ -29,36 +30,57 @@ cp "$BUILD/src/tallivar" "$WORK/pristine/tallivar"
 (cd "$WORK/pristine" && ./tallivar +RO "$LINK" NO-SUCH-AREA -va >/dev/null)
 rm "$WORK/pristine/tallivar"
 
-# Runs "$@" in a fresh copy of the files; prints "<seconds> <peak KiB>" of the fastest run.
-measure() {
-  best=""
-  i=0
-  while [ "$i" -lt "$RUNS" ]; do
-    rm -rf "$WORK/run"
-    cp -r "$WORK/pristine" "$WORK/run"
-    sed -i "s#$WORK/pristine#$WORK/run#g" "$WORK/run/tallivar.ini" "$WORK/run/sqafix.cfg"
-    cp "$BUILD/src/tallivar" "$WORK/run/tallivar"
-    (cd "$WORK/run" && /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err") || {
-      echo "failed: $*" >&2; cat "$WORK/err" >&2; exit 1; }
-    t=$(cat "$WORK/time")
-    if [ -z "$best" ] || [ "$(echo "$t $best" | awk '{print ($1 < $3)}')" = 1 ]; then best=$t; fi
-    i=$((i + 1))
-  done
-  echo "$best"
+# A node that has saved before has its .bak copies: replacing them is part of every save.
+cp "$WORK/pristine/squish.cfg" "$WORK/pristine/squish.bak"
+cp "$WORK/pristine/sqafix.cfg" "$WORK/pristine/sqafix.bak"
+
+# Runs "$@" in a fresh copy of the files; appends "<milliseconds> <peak KiB>" to the file $1.
+run_once() {
+  out=$1
+  shift
+  rm -rf "$WORK/run"
+  cp -r "$WORK/pristine" "$WORK/run"
+  sed -i "s#$WORK/pristine#$WORK/run#g" "$WORK/run/tallivar.ini" "$WORK/run/sqafix.cfg"
+  cp "$BUILD/src/tallivar" "$WORK/run/tallivar"
+  # The copies go to disk first, so that their write-back does not run into the timed run.
+  sync
+  cd "$WORK/run"
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$WORK/mem" "$@" >/dev/null 2>"$WORK/err" || {
+    echo "failed: $*" >&2; cat "$WORK/err" >&2; exit 1; }
+  end=$(date +%s%N)
+  cd "$WORK"
+  echo "$(( (end - start) / 1000 )) $(cat "$WORK/mem")" >>"$out"
 }
 
-SED=$(measure sh -c "sed -e 's/ -x/ -x/' squish.cfg > out")
-BATCH=$(measure ./tallivar +RO "$LINK" '*' -va)
-LOADSAVE=$(measure "$BUILD/bench/load_save" tallivar.ini)
+# The three runs take turns, so that a change in the machine's speed meets all of them alike.
+: >"$WORK/sed.txt"
+: >"$WORK/batch.txt"
+: >"$WORK/loadsave.txt"
+i=0
+while [ "$i" -lt "$RUNS" ]; do
+  run_once "$WORK/sed.txt" sh -c "sed -e 's/ -x/ -x/' squish.cfg > out"
+  run_once "$WORK/batch.txt" ./tallivar +RO "$LINK" '*' -va
+  run_once "$WORK/loadsave.txt" "$BUILD/bench/load_save" tallivar.ini
+  i=$((i + 1))
+done
 "$BUILD/bench/load_save" "$WORK/run/tallivar.ini" --phases 2>&1 | sed 's/^/phases: /'
 
-echo "$AREAS areas x $LINKS links x $PER per area; both files $SIZE bytes; link $LINK; best of $RUNS"
-printf '%-28s %9s %9s %11s %9s\n' run "wall s" "x sed" "peak MiB" "x files"
+# "<fastest ms> <median ms> <peak KiB>" of a file of runs.
+summary() {
+  sort -n "$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2 }
+    END { printf "%.1f %.1f %d\n", t[1] / 1000, t[int((NR + 1) / 2)] / 1000, m }'
+}
+SED=$(summary "$WORK/sed.txt")
+BATCH=$(summary "$WORK/batch.txt")
+LOADSAVE=$(summary "$WORK/loadsave.txt")
+
+echo "$AREAS areas x $LINKS links x $PER per area; both files $SIZE bytes; link $LINK; $RUNS runs each"
+printf '%-22s %9s %7s %10s %7s %9s %8s\n' run "best ms" "x sed" "median ms" "x sed" "peak MiB" "x files"
 for row in "sed:$SED" "tallivar +RO * -va:$BATCH" "load + save both:$LOADSAVE"; do
   name=${row%%:*}
   set -- ${row#*:}
-  echo "$name $1 $2 ${SED%% *} $SIZE" | awk '{
-    n = $0; sub(/ [^ ]+ [^ ]+ [^ ]+ [^ ]+$/, "", n);
-    t = $(NF-3); kb = $(NF-2); s = $(NF-1); size = $NF;
-    printf "%-28s %9.3f %9.2f %11.1f %9.2f\n", n, t, (s > 0 ? t / s : 0), kb / 1024, kb * 1024 / size }'
+  echo "$1 $2 $3 $SED $SIZE" | awk -v n="$name" '{
+    printf "%-22s %9.1f %7.2f %10.1f %7.2f %9.1f %8.2f\n", n, $1, $1 / $4, $2, $2 / $5,
+           $3 / 1024, $3 * 1024 / $7 }'
 done

@@ -1,6 +1,8 @@
 #include "cli/batch.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 #include "config/writers.h"
 
@@ -11,6 +13,15 @@ std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
+}
+
+// The four numbers of an address as one word, for comparing a hub's million links at the speed
+// of one load each.
+uint64_t AddrBits(const TFidoAddr& a) {
+  static_assert(sizeof(TFidoAddr) == sizeof(uint64_t));
+  uint64_t v;
+  std::memcpy(&v, &a, sizeof v);
+  return v;
 }
 
 }  // namespace
@@ -66,10 +77,11 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   std::string changed;
   if (set || command == "-RO") {
     const uint8_t want = set ? 1 : 0;
+    const uint64_t key = AddrBits(link);
     for (auto& area : s.store.AreaList) {
       if (!s.substr.possubstr(area->Tag)) continue;
       for (TAreaLink& l : area->Links) {
-        if (l.Addr() == link.Addr() && l.ReadOnly != want) {
+        if (AddrBits(l) == key && l.ReadOnly != want) {
           l.ReadOnly = want;
           changed += area->Tag;
           changed += "  ";

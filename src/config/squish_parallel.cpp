@@ -219,9 +219,9 @@ SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
   const std::string sqafix = peekSqaFix ? SqafixCfgPath(s.ini) : std::string();
   st.thread = std::thread([this, sqafix] {
     State& a = *state_;
-    a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes);
+    a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes, '\x1A');
     if (a.read != LargeRead::Read) return;
-    a.ctrlZ = std::min(a.bytes.view().find('\x1A'), a.bytes.size);
+    a.ctrlZ = a.bytes.found();
     if (!sqafix.empty()) a.assumed = PeekSqaFixMain(sqafix, a.assumed);
     a.parts = ParseSquishRuns(s_, a.path, a.Text(), a.wanted, a.assumed);
   });

@@ -5,6 +5,7 @@
 #include "core/safefile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -304,7 +305,38 @@ bool ChunkReader::Next(std::string_view& piece) {
   }
 }
 
-LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out) {
+FileBytes& FileBytes::operator=(FileBytes&& o) noexcept {
+  if (this != &o) {
+    Release();
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(mapped_, o.mapped_);
+    std::swap(found_, o.found_);
+  }
+  return *this;
+}
+
+bool FileBytes::Allocate(size_t size) {
+  Release();
+  // Pages of its own, so that parts already read can be given back while the rest is in use.
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t mapped = (std::max<size_t>(size, 1) + page - 1) / page * page;
+  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+  data_ = static_cast<char*>(p);
+  size_ = size;
+  mapped_ = mapped;
+  found_ = size;
+  return true;
+}
+
+void FileBytes::Release() {
+  if (data_) munmap(data_, mapped_);
+  data_ = nullptr;
+  size_ = mapped_ = found_ = 0;
+}
+
+LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out, int findByte) {
   out = FileBytes{};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LargeRead::Failed;
@@ -315,20 +347,27 @@ LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out)
     return LargeRead::Small;
   }
   const size_t size = static_cast<size_t>(before.st_size);
-  out.data.reset(new char[size]);
-  out.size = size;
-  // Each thread copies its own share: the copy out of the page cache and the first touch of
-  // the buffer's pages are most of the cost of reading.
+  if (!out.Allocate(size)) {
+    ::close(fd);
+    return LargeRead::Small;
+  }
+  // Each thread copies its own share and looks through it while it is in the cache: the copy
+  // out of the page cache and the first touch of the buffer's pages are most of the cost.
   const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
   std::vector<uint8_t> ok(threads, 0);
+  std::vector<size_t> found(threads, size);
   auto readShare = [&](size_t k) {
-    size_t at = size * k / threads;
+    const size_t begin = size * k / threads;
     const size_t end = size * (k + 1) / threads;
-    while (at < end) {
-      const ssize_t n = ::pread(fd, out.data.get() + at, end - at, static_cast<off_t>(at));
+    for (size_t at = begin; at < end;) {
+      const ssize_t n = ::pread(fd, out.data() + at, end - at, static_cast<off_t>(at));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       at += static_cast<size_t>(n);
+    }
+    if (findByte >= 0) {
+      const void* hit = std::memchr(out.data() + begin, findByte, end - begin);
+      if (hit) found[k] = static_cast<size_t>(static_cast<const char*>(hit) - out.data());
     }
     ok[k] = 1;
   };
@@ -345,6 +384,7 @@ LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out)
     out = FileBytes{};
     return LargeRead::Small;
   }
+  out.set_found(*std::min_element(found.begin(), found.end()));
   return LargeRead::Read;
 }
 

@@ -34,17 +34,39 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 
 bool FileExists(const std::string& path);
 
-// A whole file in memory, left uninitialised until read (a hub's file is 15 MB).
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  size_t size = 0;
-  std::string_view view() const { return std::string_view(data.get(), size); }
+// A whole file in memory (a hub's squish.cfg is 15 MB), in pages of its own.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(FileBytes&& o) noexcept { *this = std::move(o); }
+  FileBytes& operator=(FileBytes&& o) noexcept;
+  ~FileBytes() { Release(); }
+
+  std::string_view view() const { return std::string_view(data_, size_); }
+  size_t size() const { return size_; }
+  // Where the byte asked for when reading first occurs; size() when it does not.
+  size_t found() const { return found_; }
+
+  // Room for `size` bytes, not yet read; false when there is no memory for it.
+  bool Allocate(size_t size);
+  char* data() { return data_; }
+  void set_found(size_t at) { found_ = at; }
+
+ private:
+  void Release();
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t mapped_ = 0;
+  size_t found_ = 0;
 };
+
 enum class LargeRead { Failed, Small, Read };
-// Reads the file whole, on several threads, when it holds at least `minSize` bytes. Small
-// when it is shorter, or when it changed while it was read (the caller then reads it its own
-// way); Failed (errno set) when it cannot be opened.
-LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out);
+// Reads the file whole, on several threads, when it holds at least `minSize` bytes, and finds
+// the first `findByte` (0..255) on the way. Small when it is shorter, or when it changed while
+// it was read (the caller then reads it its own way); Failed (errno set) when it cannot be
+// opened.
+LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out,
+                        int findByte = -1);
 
 // Reads a file piece by piece into one buffer that is used again for every piece, so that a
 // large file is never held whole. Not copyable; the file is closed by the destructor.

@@ -146,6 +146,7 @@ TEST_F(ParallelReadTest, LargeFileThroughTheReadAhead) {
   while (text.size() < (3u << 20) / 2)
     text += MessyText(static_cast<unsigned>(text.size()), "\n", 200, false);
   text += MessyText(7, "\n", 50);  // and a few messages at the end
+  text += "\x1A" "EchoArea AFTER.CTRL.Z p 1\n";  // found by the threads that read the file
   const std::string sqa = "; the node\nAddress 2:5020/1.3\nEchoArea AREA.4 A \"desc\" 9\n";
   const std::string one = ReadIn(sqa, text, 0, false);
   WriteFile("squish.cfg", text);
