@@ -87,7 +87,7 @@ size_t CutFrom(std::string_view b, size_t x) {
 }
 
 // The word after the keyword of the first ADDRESS line of `run`, if it has one.
-bool FirstAddressWord(std::string_view run, std::string_view& word) {
+bool FirstAddressWord(std::string_view run, std::string& word) {
   bool found = false;
   FileShape ignored;
   ForEachLine(run, false, ignored, [&](std::string_view line) {
@@ -115,7 +115,8 @@ void ReserveHeap(size_t bytes) {
 }  // namespace
 
 std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
-                                        std::string_view bytes, int wanted, TFidoAddr mainBefore) {
+                                        std::string_view bytes, int wanted, TFidoAddr mainBefore,
+                                        FileBytes* pages) {
   std::vector<size_t> cuts{0};
   for (int k = 1; k < wanted; ++k) {
     const size_t x = std::max(bytes.size() * static_cast<size_t>(k) / static_cast<size_t>(wanted),
@@ -129,7 +130,7 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
   const size_t runs = cuts.size() - 1;
 
   std::vector<SquishPart> parts(runs);
-  std::vector<std::string_view> addressWord(runs);
+  std::vector<std::string> addressWord(runs);  // copied: a run gives its pages back
   std::vector<uint8_t> hasAddress(runs, 0);
   std::latch looked(static_cast<std::ptrdiff_t>(runs));
 
@@ -149,7 +150,7 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
       if (!main.IsInvalid()) part.main = main;
       break;
     }
-    ReadSquishRun(s, path, run, part);
+    ReadSquishRun(s, path, run, part, pages);
   };
   std::vector<std::thread> threads;
   threads.reserve(runs - 1);
@@ -223,7 +224,7 @@ SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
     if (a.read != LargeRead::Read) return;
     a.ctrlZ = a.bytes.found();
     if (!sqafix.empty()) a.assumed = PeekSqaFixMain(sqafix, a.assumed);
-    a.parts = ParseSquishRuns(s_, a.path, a.Text(), a.wanted, a.assumed);
+    a.parts = ParseSquishRuns(s_, a.path, a.Text(), a.wanted, a.assumed, &a.bytes);
   });
 }
 
@@ -239,8 +240,11 @@ Status SquishReadAhead::Finish() {
     state_.reset();
     return ReadSquishInPieces(s_);
   }
-  if (!(s_.store.MainAddr == st.assumed))
-    st.parts = ParseSquishRuns(s_, st.path, st.Text(), st.wanted, s_.store.MainAddr);
+  if (!(s_.store.MainAddr == st.assumed)) {
+    // The areas were read against another main address; the bytes are given back by now.
+    state_.reset();
+    return ReadSquishInPieces(s_);
+  }
   JoinSquishRuns(s_, st.parts, st.Tail());
   state_.reset();  // the file's bytes go before the areas are reconciled
   ReconcileDescriptions(s_);

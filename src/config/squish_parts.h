@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/safefile.h"
 #include "core/session.h"
 
 namespace tv {
@@ -42,7 +43,10 @@ std::string_view AreaLineTag(std::string_view trimmed);
 
 // Reads the lines of `bytes` (a run that holds no Ctrl-Z; it ends at a line end or at the end
 // of the file) into `part`. Areas are left without their tag widths; the joining computes them.
-void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part);
+// With `pages` (the memory `bytes` lies in), the pages of lines already read are given back on
+// the way, so that the file and the store it becomes are not held whole side by side.
+void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part,
+                   FileBytes* pages = nullptr);
 
 // Joins the runs, in file order, into the store: lines, areas (with their line numbers), the
 // held messages, the maxima, the used groups, the main address and the file's shape (from the
@@ -55,7 +59,8 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
 // before the file's first ADDRESS line. Touches nothing of the store, so that it may run while
 // this thread reads sqafix.cfg.
 std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
-                                        std::string_view bytes, int wanted, TFidoAddr mainBefore);
+                                        std::string_view bytes, int wanted, TFidoAddr mainBefore,
+                                        FileBytes* pages = nullptr);
 
 // squish.cfg read on this thread in pieces, as one run, then reconciled (ReadSquishConfig for
 // a small file).

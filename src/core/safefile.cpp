@@ -330,6 +330,13 @@ bool FileBytes::Allocate(size_t size) {
   return true;
 }
 
+void FileBytes::Discard(const char* from, const char* to) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t b = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+  const uintptr_t e = reinterpret_cast<uintptr_t>(to) / page * page;
+  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
+}
+
 void FileBytes::Release() {
   if (data_) munmap(data_, mapped_);
   data_ = nullptr;

@@ -49,6 +49,9 @@ class FileBytes {
 
   // Room for `size` bytes, not yet read; false when there is no memory for it.
   bool Allocate(size_t size);
+  // Gives back to the system the whole pages within [from, to), bytes that are done with; they
+  // must not be read again.
+  void Discard(const char* from, const char* to);
   char* data() { return data_; }
   void set_found(size_t at) { found_ = at; }
 

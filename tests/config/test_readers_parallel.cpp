@@ -90,6 +90,18 @@ std::string MessyText(unsigned seed, const std::string& eol, int areas, bool bad
   return t;
 }
 
+// Empty when the texts are equal; otherwise where they part, with a little of each. (A plain
+// comparison of two snapshots of a large file makes the test framework diff them line by line,
+// which takes more memory than the machine has.)
+std::string Difference(const std::string& got, const std::string& want) {
+  if (got == want) return {};
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  const size_t from = at > 80 ? at - 80 : 0;
+  return "at byte " + std::to_string(at) + ":\n got: " + got.substr(from, 200) +
+         "\nwant: " + want.substr(from, 200);
+}
+
 class ParallelReadTest : public ReaderTest {
  protected:
   // The snapshot after reading `text` (with `sqa` read first) in `runs` runs; 0 means the one
@@ -135,7 +147,8 @@ TEST_F(ParallelReadTest, RunsGiveWhatOneReaderGives) {
   for (const Case& c : cases) {
     const std::string one = ReadIn(sqa, c.text, 0, c.parma);
     for (int runs = 1; runs <= 9; ++runs)
-      EXPECT_EQ(ReadIn(sqa, c.text, runs, c.parma), one) << c.name << ", " << runs << " runs";
+      EXPECT_EQ(Difference(ReadIn(sqa, c.text, runs, c.parma), one), "")
+          << c.name << ", " << runs << " runs";
   }
 }
 
@@ -169,7 +182,7 @@ TEST_F(ParallelReadTest, LargeFileThroughTheReadAhead) {
     // Messages name the file by its path.
     for (size_t at; (at = got.find(Path("squish.cfg"))) != std::string::npos;)
       got.replace(at, Path("squish.cfg").size(), "squish.cfg");
-    EXPECT_EQ(got, one) << (ahead ? "read ahead" : "ReadSquishConfig");
+    EXPECT_EQ(Difference(got, one), "") << (ahead ? "read ahead" : "ReadSquishConfig");
   }
 }
 
