@@ -140,7 +140,7 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
     hasAddress[k] = FirstAddressWord(run, addressWord[k]) ? 1 : 0;
     looked.arrive_and_wait();
     SquishPart& part = parts[k];
-    part.hold = runs > 1;
+    part.hold = true;  // said on the joining thread, after what is said before it
     part.main = mainBefore;
     for (size_t j = 0; j < k; ++j) {
       if (!hasAddress[j]) continue;

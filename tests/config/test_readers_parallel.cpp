@@ -152,6 +152,24 @@ TEST_F(ParallelReadTest, RunsGiveWhatOneReaderGives) {
   }
 }
 
+// The runs are read while this thread reads sqafix.cfg: whatever they have to say waits for
+// the joining, even when the file gives one run only, so that it comes after sqafix.cfg's
+// messages and from this thread.
+TEST_F(ParallelReadTest, RunsHoldTheirMessagesForTheJoining) {
+  for (int wanted : {1, 3}) {
+    NewSession(false);
+    const std::string text = "EchoArea A p 1 12/x\nEchoArea B p 2\nEchoArea C p 12/y\n";
+    std::vector<SquishPart> parts =
+        ParseSquishRuns(*s, "squish.cfg", text, wanted, TFidoAddr{2, 5020, 1, 0});
+    EXPECT_TRUE(platform->messages.empty()) << wanted;
+    s->Report("from sqafix.cfg");
+    JoinSquishRuns(*s, parts, "");
+    ASSERT_EQ(platform->messages.size(), 3u) << wanted;
+    EXPECT_EQ(platform->messages[0], "from sqafix.cfg");
+    EXPECT_EQ(platform->messages[2], "\"12/y\" is not valid FIDO-address (squish.cfg; line 3)");
+  }
+}
+
 // A file large enough to be read whole and side by side, through the read-ahead that start-up
 // uses (the main address taken from sqafix.cfg on the way) and through ReadSquishConfig.
 TEST_F(ParallelReadTest, LargeFileThroughTheReadAhead) {
