@@ -1,0 +1,59 @@
+// libFuzzer target, differential: squish.cfg read in runs side by side and generated in blocks
+// on several threads must give exactly what one reader and one generator give.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/readers.h"
+#include "config/squish_parts.h"
+#include "config/writers.h"
+#include "core/scripted_platform.h"
+#include "core/session.h"
+
+namespace {
+
+// The store as the reader left it, and what was said on the way.
+std::string Snapshot(tv::Session& s, const tv::ScriptedPlatform& p) {
+  std::string r;
+  for (const tv::RawLine& l : s.store.SquishLines) r += std::to_string(l.kind) + l.text + "\n";
+  for (const auto& a : s.store.AreaList) r += a->Tag + " " + std::to_string(a->LineNo) + "\n";
+  for (const std::string& m : p.messages) r += m + "\n";
+  r += tv::AddrFull(s.store.MainAddr, true) + " " + std::to_string(s.store.MaxTagLen) + " " +
+       std::to_string(s.store.MaxLinks) + " " + std::to_string(s.store.TagWidth) + " " +
+       std::to_string(static_cast<int>(s.store.SquishShape.eol)) +
+       std::to_string(s.store.SquishShape.finalEol) + s.store.SquishShape.tail + "\n";
+  r += tv::GenerateSquishCfg(s, s.settings.Parma);
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const int runs = 1 + data[0] % 8;
+  const bool parma = (data[0] & 0x80) != 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  tv::ScriptedPlatform p1;
+  tv::Session one(p1, "/nonexistent/fuzz.ini");
+  one.settings.Parma = parma;
+  tv::ReadSquishText(one, bytes, "squish.cfg");
+  const std::string want = Snapshot(one, p1);
+
+  tv::ScriptedPlatform p2;
+  tv::Session many(p2, "/nonexistent/fuzz.ini");
+  many.settings.Parma = parma;
+  const size_t z = std::min(bytes.find('\x1A'), bytes.size());
+  tv::ReadSquishRuns(many, "squish.cfg", bytes.substr(0, z), bytes.substr(z), runs);
+  if (Snapshot(many, p2) != want) std::abort();
+
+  if (!parma) {
+    tv::GenerateOptions o;
+    o.threads = 1 + data[0] % 3;
+    o.areasPerBlock = 1 + (size % 3);
+    if (tv::GenerateSquishCfg(one, false, o) != tv::GenerateSquishCfg(one, false)) std::abort();
+  }
+  return 0;
+}
