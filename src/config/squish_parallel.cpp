@@ -209,7 +209,7 @@ struct SquishReadAhead::State {
 SquishReadAhead::SquishReadAhead(Session& s) : SquishReadAhead(s, true) {}
 
 SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
-  const unsigned threads = std::min(8u, std::thread::hardware_concurrency());
+  const unsigned threads = std::min(16u, std::thread::hardware_concurrency());
   // With the debug log on the reader's lines must follow the file, on this thread.
   if (threads < 2 || s.log.debug()) return;
   state_ = std::make_unique<State>();
