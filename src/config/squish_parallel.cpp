@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <latch>
+#include <system_error>
 #include <thread>
 
 #include "config/readers.h"
@@ -132,13 +133,15 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
   std::vector<SquishPart> parts(runs);
   std::vector<std::string> addressWord(runs);  // copied: a run gives its pages back
   std::vector<uint8_t> hasAddress(runs, 0);
-  std::latch looked(static_cast<std::ptrdiff_t>(runs));
 
-  auto work = [&](size_t k) {
+  // First every run looks for an ADDRESS line; once all have looked, each starts from the main
+  // address the runs before it leave.
+  auto look = [&](size_t k) {
     const std::string_view run = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
     if (runs > 1) ReserveHeap(run.size() * 3 / 2);
     hasAddress[k] = FirstAddressWord(run, addressWord[k]) ? 1 : 0;
-    looked.arrive_and_wait();
+  };
+  auto read = [&](size_t k) {
     SquishPart& part = parts[k];
     part.hold = true;  // said on the joining thread, after what is said before it
     part.main = mainBefore;
@@ -150,12 +153,27 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
       if (!main.IsInvalid()) part.main = main;
       break;
     }
-    ReadSquishRun(s, path, run, part, pages);
+    ReadSquishRun(s, path, bytes.substr(cuts[k], cuts[k + 1] - cuts[k]), part, pages);
   };
+  std::latch looked(static_cast<std::ptrdiff_t>(runs));
   std::vector<std::thread> threads;
   threads.reserve(runs - 1);
-  for (size_t k = 1; k < runs; ++k) threads.emplace_back(work, k);
-  work(0);
+  try {
+    for (size_t k = 1; k < runs; ++k) threads.emplace_back([&, k] {
+      look(k);
+      looked.arrive_and_wait();
+      read(k);
+    });
+  } catch (const std::system_error&) {
+    // No more threads to be had: this thread does the runs left over.
+  }
+  // This thread's runs: the first, and any that no thread could be started for.
+  std::vector<size_t> mine{0};
+  for (size_t k = threads.size() + 1; k < runs; ++k) mine.push_back(k);
+  for (size_t k : mine) look(k);
+  looked.count_down(static_cast<std::ptrdiff_t>(mine.size()));
+  looked.wait();
+  for (size_t k : mine) read(k);
   for (std::thread& t : threads) t.join();
   return parts;
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -379,7 +380,12 @@ LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out,
     ok[k] = 1;
   };
   std::vector<std::thread> pool;
-  for (size_t k = 1; k < threads; ++k) pool.emplace_back(readShare, k);
+  try {
+    for (size_t k = 1; k < threads; ++k) pool.emplace_back(readShare, k);
+  } catch (const std::system_error&) {
+    // No more threads to be had: this thread reads the shares left over.
+  }
+  for (size_t k = pool.size() + 1; k < threads; ++k) readShare(k);
   readShare(0);
   for (std::thread& t : pool) t.join();
   struct stat after {};
