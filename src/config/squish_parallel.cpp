@@ -236,14 +236,18 @@ SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
   st.assumed = s.store.MainAddr;
   st.wanted = static_cast<int>(threads);
   const std::string sqafix = peekSqaFix ? SqafixCfgPath(s.ini) : std::string();
-  st.thread = std::thread([this, sqafix] {
-    State& a = *state_;
-    a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes, '\x1A');
-    if (a.read != LargeRead::Read) return;
-    a.ctrlZ = a.bytes.found();
-    if (!sqafix.empty()) a.assumed = PeekSqaFixMain(sqafix, a.assumed);
-    a.parts = ParseSquishRuns(s_, a.path, a.Text(), a.wanted, a.assumed, &a.bytes);
-  });
+  try {
+    st.thread = std::thread([this, sqafix] {
+      State& a = *state_;
+      a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes, '\x1A');
+      if (a.read != LargeRead::Read) return;
+      a.ctrlZ = a.bytes.found();
+      if (!sqafix.empty()) a.assumed = PeekSqaFixMain(sqafix, a.assumed);
+      a.parts = ParseSquishRuns(s_, a.path, a.Text(), a.wanted, a.assumed, &a.bytes);
+    });
+  } catch (const std::system_error&) {
+    state_.reset();  // no thread to be had: Finish() reads the file itself
+  }
 }
 
 SquishReadAhead::~SquishReadAhead() {

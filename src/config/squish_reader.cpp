@@ -6,7 +6,6 @@
 // the store keeps.
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 #include "config/readers.h"
 #include "config/squish_parts.h"
@@ -220,7 +219,7 @@ class SquishReader {
     } else if (c1 == '$' && c2 == 'g' && w.size() >= 4) {
       a.HasGroupFlag = 1;
       a.Group = UpperAscii(w[3]);
-      if (a.Group >= 'A' && a.Group <= 'Z') out_.groups[static_cast<size_t>(a.Group - 'A')] = 1;
+      if (const int g = GroupIndex(a.Group); g >= 0) out_.groups[static_cast<size_t>(g)] = 1;
     } else if (c1 == '$' && c2 == 'n') {
       a.HasDescFlag = 1;
       std::string_view text = w.substr(3);
