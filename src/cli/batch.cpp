@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/writers.h"
+#include "core/parallel.h"
 
 namespace tv {
 namespace {
@@ -78,16 +79,25 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   if (set || command == "-RO") {
     const uint8_t want = set ? 1 : 0;
     const uint64_t key = AddrBits(link);
-    for (auto& area : s.store.AreaList) {
-      if (!s.substr.possubstr(area->Tag)) continue;
-      for (TAreaLink& l : area->Links) {
-        if (AddrBits(l) == key && l.ReadOnly != want) {
-          l.ReadOnly = want;
-          changed += area->Tag;
-          changed += "  ";
+    // A hub's million links are looked through in shares side by side; the tags of each share
+    // are joined in area order.
+    const std::vector<std::unique_ptr<TAreaRec>>& areas = s.store.AreaList;
+    const size_t shares = areas.size() >= 2000 ? WorkerCount(8) : 1;
+    std::vector<std::string> tags(shares);
+    RunSideBySide(shares, [&](size_t k) {
+      for (size_t i = areas.size() * k / shares; i < areas.size() * (k + 1) / shares; ++i) {
+        TAreaRec& area = *areas[i];
+        if (!s.substr.possubstr(area.Tag)) continue;
+        for (TAreaLink& l : area.Links) {
+          if (AddrBits(l) == key && l.ReadOnly != want) {
+            l.ReadOnly = want;
+            tags[k] += area.Tag;
+            tags[k] += "  ";
+          }
         }
       }
-    }
+    });
+    for (const std::string& t : tags) changed += t;
   }
 
   int exitCode = 0;

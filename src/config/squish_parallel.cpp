@@ -87,11 +87,14 @@ size_t CutFrom(std::string_view b, size_t x) {
   return n;
 }
 
-// The word after the keyword of the first ADDRESS line of `run`, if it has one.
-bool FirstAddressWord(std::string_view run, std::string& word) {
+// The word after the keyword of the first ADDRESS line of `run`, if it has one; `lines` is how
+// many lines the run holds.
+bool FirstAddressWord(std::string_view run, std::string& word, int& lines) {
   bool found = false;
   FileShape ignored;
+  lines = 0;
   ForEachLine(run, false, ignored, [&](std::string_view line) {
+    ++lines;
     if (found) return;
     const std::string_view t = TrimLine(line);
     if (!HasKeyword(t, "ADDRESS")) return;
@@ -133,18 +136,20 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
   std::vector<SquishPart> parts(runs);
   std::vector<std::string> addressWord(runs);  // copied: a run gives its pages back
   std::vector<uint8_t> hasAddress(runs, 0);
+  std::vector<int> lines(runs, 0);
 
-  // First every run looks for an ADDRESS line; once all have looked, each starts from the main
-  // address the runs before it leave.
+  // First every run looks for an ADDRESS line and counts its lines; once all have looked, each
+  // starts from the main address and at the line number the runs before it leave.
   auto look = [&](size_t k) {
     const std::string_view run = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
     if (runs > 1) ReserveHeap(run.size() * 3 / 2);
-    hasAddress[k] = FirstAddressWord(run, addressWord[k]) ? 1 : 0;
+    hasAddress[k] = FirstAddressWord(run, addressWord[k], lines[k]) ? 1 : 0;
   };
   auto read = [&](size_t k) {
     SquishPart& part = parts[k];
     part.hold = true;  // said on the joining thread, after what is said before it
     part.main = mainBefore;
+    for (size_t j = 0; j < k; ++j) part.linesBefore += lines[j];
     for (size_t j = 0; j < k; ++j) {
       if (!hasAddress[j]) continue;
       // The run that holds the file's first ADDRESS line reports it when it is invalid.

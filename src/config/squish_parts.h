@@ -23,13 +23,14 @@ struct SquishPart {
   // With `hold` the messages wait in `notes` (the text of each is head + its line number +
   // ")"); otherwise they go out as they arise.
   bool hold = false;
+  int linesBefore = 0;  // the file's lines before the run
 
   std::vector<RawLine> lines;
   std::vector<std::unique_ptr<TAreaRec>> areas;
   struct Note {
     bool report;  // shown and logged; otherwise only logged
     std::string head;
-    int line;  // within the run, from 1
+    int line;
   };
   std::vector<Note> notes;
   FileShape shape;
@@ -48,8 +49,7 @@ std::string_view AreaLineTag(std::string_view trimmed);
 void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part,
                    FileBytes* pages = nullptr);
 
-// Joins the runs, in file order, into the store: lines, areas (with their line numbers), the
-// held messages, the maxima, the used groups, the main address and the file's shape (from the
+// Joins the runs, in file order, into the store: lines, areas, the held messages, the maxima, the used groups, the main address and the file's shape (from the
 // first run the line-end style, from the last whether its last line ended; `tail` is what
 // followed a Ctrl-Z).
 void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail);

@@ -83,7 +83,8 @@ class SquishReader {
         dbg_(s.log.debug()),
         parma_(s.settings.Parma),
         addressSeen_(part.addressSeen),
-        main_(part.main) {}
+        main_(part.main),
+        lineNo_(part.linesBefore) {}
 
   void Line(std::string_view line) {
     ++lineNo_;
@@ -327,7 +328,7 @@ class SquishReader {
   bool addressSeen_;
   TFidoAddr main_;
   TAreaRec* cur_ = nullptr;
-  int lineNo_ = 0;
+  int lineNo_;
   TFidoAddr areaMain_;
   TFidoAddr base_;
   bool chainStarted_ = false;        // a -x address or a link of the current area has been read
@@ -338,9 +339,9 @@ class SquishReader {
 // The SqaFix addresses go after the -y ones. One already given by -y is not added again: both
 // writers put every passive link back (-y in squish.cfg, the ECHOAREA line in sqafix.cfg), so
 // adding it again would double it at every save.
-void AppendPassive(TListLink& passive, const TListLink& sqa) {
+void AppendPassive(TListLink& passive, TListLink&& sqa) {
   if (passive.empty()) {
-    passive = sqa;
+    passive = std::move(sqa);
     return;
   }
   std::vector<uint64_t> given;
@@ -366,6 +367,13 @@ void ReconcileDescriptions(Session& s) {
     const std::string& a = descs[x].Tag;
     const std::string& b = descs[y].Tag;
     return a != b ? a < b : x < y;
+  };
+  st.MaxLinks = 0;
+  st.MaxPassive = 0;
+  // The maxima are taken on the way, while each area is at hand.
+  auto maxima = [&st](const TAreaRec& a) {
+    st.MaxLinks = std::max(st.MaxLinks, static_cast<int>(a.Links.size()));
+    st.MaxPassive = std::max(st.MaxPassive, static_cast<int>(a.PassiveLinks.size()));
   };
   for (auto& areaPtr : st.AreaList) {
     TAreaRec& area = *areaPtr;
@@ -393,7 +401,10 @@ void ReconcileDescriptions(Session& s) {
         if (c < byTag.size() && descs[byTag[c]].Tag == area.Tag) hit = byTag[c];
       }
     }
-    if (hit == descs.size()) continue;  // squish.cfg's own group and description stay
+    if (hit == descs.size()) {  // squish.cfg's own group and description stay
+      maxima(area);
+      continue;
+    }
     TDescRec& d = descs[hit];
     used[hit] = 1;
     // The description is kept even when empty: a present description is what marks an area
@@ -402,8 +413,9 @@ void ReconcileDescriptions(Session& s) {
     area.Group = d.Group;
     area.SqaOptions = std::move(d.Options);
     area.SqaBadWords = std::move(d.BadWords);
-    AppendPassive(area.PassiveLinks, d.Links);
+    AppendPassive(area.PassiveLinks, std::move(d.Links));
     st.NoteGroupUsed(area.Group);
+    maxima(area);
   }
 
   st.LeftDescs.clear();
@@ -425,12 +437,6 @@ void ReconcileDescriptions(Session& s) {
     }
   }
 
-  st.MaxLinks = 0;
-  st.MaxPassive = 0;
-  for (const auto& a : st.AreaList) {
-    st.MaxLinks = std::max(st.MaxLinks, static_cast<int>(a->Links.size()));
-    st.MaxPassive = std::max(st.MaxPassive, static_cast<int>(a->PassiveLinks.size()));
-  }
   s.log.Debug("end updating Areas from aDesc");
 }
 
@@ -468,17 +474,13 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
     st.AreaList.reserve(areas);
     st.SquishLines.reserve(lines);
   }
-  int base = 0;  // lines of the runs before
   for (SquishPart& p : parts) {
     if (parts.size() > 1) {
-      for (auto& a : p.areas) {
-        a->LineNo += base;
-        st.AreaList.push_back(std::move(a));
-      }
+      std::move(p.areas.begin(), p.areas.end(), std::back_inserter(st.AreaList));
       std::move(p.lines.begin(), p.lines.end(), std::back_inserter(st.SquishLines));
     }
     for (const SquishPart::Note& n : p.notes) {
-      const std::string text = n.head + std::to_string(n.line + base) + ")";
+      const std::string text = n.head + std::to_string(n.line) + ")";
       if (n.report)
         s.Report(text);
       else
@@ -488,7 +490,6 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
     st.MaxLinks = std::max(st.MaxLinks, p.maxLinks);
     for (size_t g = 0; g < p.groups.size(); ++g) st.GroupsUsed[g] |= p.groups[g];
     st.MainAddr = p.main;
-    base += static_cast<int>(p.lines.size());
   }
   // The widths are measured here, on this thread: the platform's fonts and the code page
   // converter serve one thread.

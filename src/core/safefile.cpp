@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "core/parallel.h"
 
 namespace tv {
 
@@ -361,7 +361,7 @@ LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out,
   }
   // Each thread copies its own share and looks through it while it is in the cache: the copy
   // out of the page cache and the first touch of the buffer's pages are most of the cost.
-  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const size_t threads = WorkerCount(8);
   std::vector<uint8_t> ok(threads, 0);
   std::vector<size_t> found(threads, size);
   auto readShare = [&](size_t k) {
@@ -379,15 +379,7 @@ LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out,
     }
     ok[k] = 1;
   };
-  std::vector<std::thread> pool;
-  try {
-    for (size_t k = 1; k < threads; ++k) pool.emplace_back(readShare, k);
-  } catch (const std::system_error&) {
-    // No more threads to be had: this thread reads the shares left over.
-  }
-  for (size_t k = pool.size() + 1; k < threads; ++k) readShare(k);
-  readShare(0);
-  for (std::thread& t : pool) t.join();
+  RunSideBySide(threads, readShare);
   struct stat after {};
   const bool same = fstat(fd, &after) == 0 && after.st_size == before.st_size &&
                     after.st_mtim.tv_sec == before.st_mtim.tv_sec &&

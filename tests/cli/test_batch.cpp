@@ -53,6 +53,28 @@ struct Node {
   }
 };
 
+// On a hub the links are looked through side by side: the report still names the areas in
+// file order, and every one of them is marked.
+TEST(BatchMode, HubReportsTheAreasInFileOrder) {
+  Node node;
+  std::string squish = "Address 2:10/20\n";
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string tag = "AREA." + std::to_string(i);
+    squish += "EchoArea " + tag + " p" + std::to_string(i) + " -$ 2:10/6" +
+              (i % 7 == 0 ? " 2:10/5" : "") + "\n";
+    if (i % 7 == 0 && tag.rfind("AREA.1", 0) != 0) expected += tag + "  ";
+  }
+  WriteFile(node.dir / "squish.cfg", squish);
+  auto r = node.Run({"+RO", "2:10/5", "AREA", "-AREA.1"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("на эхи\n" + expected + "\nна линк 2:10/5.0 установлено R/O"),
+            std::string::npos);
+  const std::string text = node.Squish();
+  EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), 'x')),
+            static_cast<size_t>(std::count(expected.begin(), expected.end(), ' ') / 2));
+}
+
 TEST(BatchMode, SetsReadOnlySavesWithBackupAndReports) {
   Node node;
   auto r = node.Run({"+RO", "2:10/5", "*"});
