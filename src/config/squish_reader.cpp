@@ -445,7 +445,7 @@ std::string_view AreaLineTag(std::string_view trimmed) { return AreaTag(trimmed)
 void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part,
                    FileBytes* pages) {
   SquishReader reader(s, path, part);
-  constexpr size_t kGiveBack = 64 << 10;
+  constexpr size_t kGiveBack = 256 << 10;
   const char* done = bytes.data();  // what lies before the current line has been read
   ForEachLine(bytes, false, part.shape, [&](std::string_view l) {
     if (pages && static_cast<size_t>(l.data() - done) >= kGiveBack) {
