@@ -113,8 +113,7 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
       if (set)
         s.platform.ShowMessage("на эхи\r" + changed + "\rна линк " + addr + " установлено R/O");
       else
-        s.platform.ShowMessage("с эхоконференций\r" + changed + "\rс линка " + addr +
-                               " снято R/O");
+        s.platform.ShowMessage("с эхоконференций\r" + changed + "\rс линка " + addr + " снято R/O");
     }
   } else if (quiet <= 1) {
     s.platform.ShowMessage("никаких изменений не произведено!");

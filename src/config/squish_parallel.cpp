@@ -118,9 +118,8 @@ void ReserveHeap(size_t bytes) {
 
 }  // namespace
 
-std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
-                                        std::string_view bytes, int wanted, TFidoAddr mainBefore,
-                                        FileBytes* pages) {
+std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std::string_view bytes,
+                                        int wanted, TFidoAddr mainBefore, FileBytes* pages) {
   std::vector<size_t> cuts{0};
   for (int k = 1; k < wanted; ++k) {
     const size_t x = std::max(bytes.size() * static_cast<size_t>(k) / static_cast<size_t>(wanted),
@@ -164,11 +163,12 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
   std::vector<std::thread> threads;
   threads.reserve(runs - 1);
   try {
-    for (size_t k = 1; k < runs; ++k) threads.emplace_back([&, k] {
-      look(k);
-      looked.arrive_and_wait();
-      read(k);
-    });
+    for (size_t k = 1; k < runs; ++k)
+      threads.emplace_back([&, k] {
+        look(k);
+        looked.arrive_and_wait();
+        read(k);
+      });
   } catch (const std::system_error&) {
     // No more threads to be had: this thread does the runs left over.
   }
@@ -188,7 +188,6 @@ void ReadSquishRuns(Session& s, const std::string& path, std::string_view bytes,
   std::vector<SquishPart> parts = ParseSquishRuns(s, path, bytes, wanted, s.store.MainAddr);
   JoinSquishRuns(s, parts, tail);
 }
-
 
 namespace {
 

@@ -49,17 +49,17 @@ std::string_view AreaLineTag(std::string_view trimmed);
 void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part,
                    FileBytes* pages = nullptr);
 
-// Joins the runs, in file order, into the store: lines, areas, the held messages, the maxima, the used groups, the main address and the file's shape (from the
-// first run the line-end style, from the last whether its last line ended; `tail` is what
-// followed a Ctrl-Z).
+// Joins the runs, in file order, into the store: lines, areas, the held messages, the maxima, the
+// used groups, the main address and the file's shape (from the first run the line-end style, from
+// the last whether its last line ended; `tail` is what followed a Ctrl-Z).
 void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail);
 
 // Splits `bytes` (ending before any Ctrl-Z) into at most `wanted` runs that each begin at the
 // first line of an area and reads them side by side. `mainBefore` is the main address in force
 // before the file's first ADDRESS line. Touches nothing of the store, so that it may run while
 // this thread reads sqafix.cfg.
-std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path,
-                                        std::string_view bytes, int wanted, TFidoAddr mainBefore,
+std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std::string_view bytes,
+                                        int wanted, TFidoAddr mainBefore,
                                         FileBytes* pages = nullptr);
 
 // squish.cfg read on this thread in pieces, as one run, then reconciled (ReadSquishConfig for

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "config/squish_blocks.h"
 #include "config/writers.h"
+#include "core/parallel.h"
 #include "core/safefile.h"
 
 namespace tv {
@@ -354,7 +354,7 @@ size_t EstimateSize(const Store& st) {
 
 // Below this many areas the threads cost more than they save.
 constexpr int kParallelMinAreas = 1000;
-constexpr unsigned kMaxThreads = 8;
+constexpr size_t kMaxThreads = 8;
 
 // The whole squish.cfg text on this thread, handed to `write` in pieces of about kPieceSize,
 // each ending at a line end.
@@ -395,10 +395,9 @@ void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
                       const GenerateOptions& options = {}) {
   int threads = options.threads;
   if (threads <= 0) {
-    const unsigned hw = std::thread::hardware_concurrency();
-    threads = s.store.AreaCount() >= kParallelMinAreas && hw > 1
-                  ? static_cast<int>(std::min(hw, kMaxThreads))
-                  : 0;
+    const size_t workers = WorkerCount(kMaxThreads);
+    threads =
+        s.store.AreaCount() >= kParallelMinAreas && workers > 1 ? static_cast<int>(workers) : 0;
   }
   if (parma || s.log.debug() || threads == 0)
     ProduceSquishCfgSerial(s, parma, write);

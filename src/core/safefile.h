@@ -68,8 +68,7 @@ enum class LargeRead { Failed, Small, Read };
 // the first `findByte` (0..255) on the way. Small when it is shorter, or when it changed while
 // it was read (the caller then reads it its own way); Failed (errno set) when it cannot be
 // opened.
-LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out,
-                        int findByte = -1);
+LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out, int findByte = -1);
 
 // Reads a file piece by piece into one buffer that is used again for every piece, so that a
 // large file is never held whole. Not copyable; the file is closed by the destructor.

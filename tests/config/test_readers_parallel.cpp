@@ -78,11 +78,16 @@ std::string MessyText(unsigned seed, const std::string& eol, int areas, bool bad
     const int links = static_cast<int>(next(6));
     for (int k = 0; k < links; ++k) {
       const unsigned f = next(10);
-      if (f == 0) t += " -x" + std::to_string(next(30));
-      else if (f == 1) t += " 2:50" + std::to_string(next(20)) + "/" + std::to_string(next(30));
-      else if (f == 2) t += " ." + std::to_string(next(5));
-      else if (f == 3 && bad) t += " 12/x";
-      else t += " " + std::to_string(next(30));
+      if (f == 0)
+        t += " -x" + std::to_string(next(30));
+      else if (f == 1)
+        t += " 2:50" + std::to_string(next(20)) + "/" + std::to_string(next(30));
+      else if (f == 2)
+        t += " ." + std::to_string(next(5));
+      else if (f == 3 && bad)
+        t += " 12/x";
+      else
+        t += " " + std::to_string(next(30));
     }
     if (next(6) == 0) t += " ; note " + std::to_string(i);
     t += eol;
@@ -134,16 +139,20 @@ TEST_F(ParallelReadTest, RunsGiveWhatOneReaderGives) {
       {"cr", MessyText(3, "\r", 60), false},
       {"parma", MessyText(4, "\n", 60), true},
       {"no last line end", MessyText(5, "\n", 40) + "EchoArea LAST p 1", false},
-      {"ctrl-z", MessyText(6, "\r\n", 40) + "EchoArea Z p 3\r\n\x1A" "EchoArea X p 4\r\n", false},
+      {"ctrl-z",
+       MessyText(6, "\r\n", 40) + "EchoArea Z p 3\r\n\x1A"
+                                  "EchoArea X p 4\r\n",
+       false},
       {"one area in many lines",
        "Address 2:5020/1\nEchoArea A p 1\nEchoArea A p 2\n; x\nEchoArea a p 3\nEchoArea A p 4\n"
        "EchoArea A p 5\nEchoArea A p 6 -x5\nEchoArea B p 7\n",
        false},
-      {"address after the areas", "EchoArea A p 1 2\nEchoArea B p 3\nAddress 3:1/1\nEchoArea C p 4\n",
-       false},
+      {"address after the areas",
+       "EchoArea A p 1 2\nEchoArea B p 3\nAddress 3:1/1\nEchoArea C p 4\n", false},
       {"no areas", "; nothing\nAddress 2:1/1\n\n", false},
   };
-  for (int seed = 10; seed < 16; ++seed) cases.push_back({"seed", MessyText(seed, "\n", 30), false});
+  for (int seed = 10; seed < 16; ++seed)
+    cases.push_back({"seed", MessyText(seed, "\n", 30), false});
   for (const Case& c : cases) {
     const std::string one = ReadIn(sqa, c.text, 0, c.parma);
     for (int runs = 1; runs <= 9; ++runs)
@@ -177,7 +186,9 @@ TEST_F(ParallelReadTest, LargeFileThroughTheReadAhead) {
   while (text.size() < (3u << 20) / 2)
     text += MessyText(static_cast<unsigned>(text.size()), "\n", 200, false);
   text += MessyText(7, "\n", 50);  // and a few messages at the end
-  text += "\x1A" "EchoArea AFTER.CTRL.Z p 1\n";  // found by the threads that read the file
+  text +=
+      "\x1A"
+      "EchoArea AFTER.CTRL.Z p 1\n";  // found by the threads that read the file
   const std::string sqa = "; the node\nAddress 2:5020/1.3\nEchoArea AREA.4 A \"desc\" 9\n";
   const std::string one = ReadIn(sqa, text, 0, false);
   WriteFile("squish.cfg", text);

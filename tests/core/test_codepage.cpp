@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <iconv.h>
 
 #include "core/codepage.h"
@@ -83,7 +82,10 @@ TEST(CodePage, TableAgreesWithIconv) {
   }
   CodePage sjis("SHIFT_JIS");
   ASSERT_EQ(sjis.OemName(), "SHIFT_JIS");
-  EXPECT_EQ(sjis.OemToUtf8("a\x82\xA0" "b"), "a\xE3\x81\x82" "b");  // a, hiragana A, b
+  EXPECT_EQ(sjis.OemToUtf8("a\x82\xA0"
+                           "b"),
+            "a\xE3\x81\x82"
+            "b");  // a, hiragana A, b
 }
 
 }  // namespace
