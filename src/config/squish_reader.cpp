@@ -446,11 +446,15 @@ void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, 
                    FileBytes* pages) {
   SquishReader reader(s, path, part);
   constexpr size_t kGiveBack = 256 << 10;
-  const char* done = bytes.data();  // what lies before the current line has been read
+  // Offsets into `bytes`: a last line without a line end comes from the splitter's own copy,
+  // not from `bytes`, and must not count as read up to wherever that copy lies.
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(bytes.data());
+  size_t done = 0;  // what lies before the current line has been read
   ForEachLine(bytes, false, part.shape, [&](std::string_view l) {
-    if (pages && static_cast<size_t>(l.data() - done) >= kGiveBack) {
-      pages->Discard(done, l.data());
-      done = l.data();
+    const uintptr_t at = reinterpret_cast<uintptr_t>(l.data()) - begin;
+    if (pages && at <= bytes.size() && at - done >= kGiveBack) {
+      pages->Discard(bytes.data() + done, bytes.data() + at);
+      done = at;
     }
     reader.Line(l);
   });

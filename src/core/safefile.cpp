@@ -332,9 +332,14 @@ bool FileBytes::Allocate(size_t size) {
 }
 
 void FileBytes::Discard(const char* from, const char* to) {
+  // Never outside the buffer, whatever the caller says: the pages around it are not ours.
+  const uintptr_t lo = reinterpret_cast<uintptr_t>(data_);
+  const uintptr_t hi = lo + size_;
+  const uintptr_t f = std::clamp(reinterpret_cast<uintptr_t>(from), lo, hi);
+  const uintptr_t t = std::clamp(reinterpret_cast<uintptr_t>(to), lo, hi);
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t b = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
-  const uintptr_t e = reinterpret_cast<uintptr_t>(to) / page * page;
+  const uintptr_t b = (f + page - 1) / page * page;
+  const uintptr_t e = t / page * page;
   if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
 }
 

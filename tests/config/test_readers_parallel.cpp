@@ -179,6 +179,31 @@ TEST_F(ParallelReadTest, RunsHoldTheirMessagesForTheJoining) {
   }
 }
 
+// A last line without a line end reaches the reader as the splitter's own copy, which lies
+// anywhere in memory (a short one on this thread's stack): only the file's own pages that have
+// been read may be given back, and the bytes after the Ctrl-Z are still there to be kept.
+TEST_F(ParallelReadTest, LastLineWithoutLineEndGivesBackOnlyTheFilesPages) {
+  std::string text;
+  for (int i = 0; text.size() < (600u << 10); ++i)
+    text += "EchoArea AREA." + std::to_string(i) + " p 1 2 3 4 5 6 7 8 9 10 11 12 13 14\n";
+  text += "EchoArea Z p 1";  // no line end, short enough to be kept on the stack
+  const std::string tail =
+      "\x1A"
+      "tail bytes";
+  WriteFile("big.cfg", text + tail);
+  FileBytes bytes;
+  ASSERT_EQ(ReadLargeFile(Path("big.cfg"), 1, bytes, '\x1A'), LargeRead::Read);
+  ASSERT_EQ(bytes.found(), text.size());
+  std::vector<SquishPart> parts = ParseSquishRuns(
+      *s, "squish.cfg", bytes.view().substr(0, text.size()), 1, s->store.MainAddr, &bytes);
+  JoinSquishRuns(*s, parts, bytes.view().substr(text.size()));
+  EXPECT_EQ(st().SquishShape.tail, tail);
+  EXPECT_FALSE(st().SquishShape.finalEol);
+  ASSERT_FALSE(st().AreaList.empty());
+  EXPECT_EQ(st().AreaList.back()->Tag, "Z");
+  EXPECT_EQ(Addrs(st().AreaList.back()->Links), "2:0/1.0");
+}
+
 // A file large enough to be read whole and side by side, through the read-ahead that start-up
 // uses (the main address taken from sqafix.cfg on the way) and through ReadSquishConfig.
 TEST_F(ParallelReadTest, LargeFileThroughTheReadAhead) {
