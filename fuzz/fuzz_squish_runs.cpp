@@ -2,6 +2,7 @@
 // on several threads must give exactly what one reader and one generator give.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tv::ScriptedPlatform p2;
   tv::Session many(p2, "/nonexistent/fuzz.ini");
   many.settings.Parma = parma;
-  const size_t z = std::min(bytes.find('\x1A'), bytes.size());
-  tv::ReadSquishRuns(many, "squish.cfg", bytes.substr(0, z), bytes.substr(z), runs);
+  // In pages of their own, as a hub's file is read: the runs give them back as they go.
+  tv::FileBytes pages;
+  if (!pages.Allocate(bytes.size())) return 0;
+  std::memcpy(pages.data(), bytes.data(), bytes.size());
+  const std::string_view copy = pages.view();
+  const size_t z = std::min(copy.find('\x1A'), copy.size());
+  std::vector<tv::SquishPart> parts =
+      tv::ParseSquishRuns(many, "squish.cfg", copy.substr(0, z), runs, many.store.MainAddr, &pages);
+  tv::JoinSquishRuns(many, parts, copy.substr(z));
   if (Snapshot(many, p2) != want) std::abort();
 
   if (!parma) {
