@@ -12,6 +12,7 @@
 
 #include "config/readers.h"
 #include "config/squish_parts.h"
+#include "core/parallel.h"
 #include "core/safefile.h"
 
 namespace tv {
@@ -116,6 +117,27 @@ void ReserveHeap(size_t bytes) {
   for (void* p : pieces) std::free(p);
 }
 
+// From this size on squish.cfg is read whole and parsed side by side.
+constexpr size_t kParallelReadSize = 1 << 20;
+
+// The main address sqafix.cfg's first ADDRESS line gives, read as its reader reads it;
+// `main` when the file has none that parses (or cannot be read: its reader reports that).
+TFidoAddr PeekSqaFixMain(const std::string& path, TFidoAddr main) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return main;
+  bool seen = false;
+  FileShape ignored;
+  ForEachLine(bytes, false, ignored, [&](std::string_view line) {
+    const std::string_view t = TrimLine(line);
+    if (seen || !HasKeyword(t, "ADDRESS")) return;
+    seen = true;
+    size_t pos = 7;
+    const TFidoAddr a = ParseAddr(NextWord(t, pos), main);
+    if (!a.IsInvalid()) main = a;
+  });
+  return main;
+}
+
 }  // namespace
 
 std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std::string_view bytes,
@@ -139,10 +161,10 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
 
   // First every run looks for an ADDRESS line and counts its lines; once all have looked, each
   // starts from the main address and at the line number the runs before it leave.
+  auto run = [&](size_t k) { return bytes.substr(cuts[k], cuts[k + 1] - cuts[k]); };
   auto look = [&](size_t k) {
-    const std::string_view run = bytes.substr(cuts[k], cuts[k + 1] - cuts[k]);
-    if (runs > 1) ReserveHeap(run.size() * 3 / 2);
-    hasAddress[k] = FirstAddressWord(run, addressWord[k], lines[k]) ? 1 : 0;
+    if (runs > 1) ReserveHeap(run(k).size() * 3 / 2);
+    hasAddress[k] = FirstAddressWord(run(k), addressWord[k], lines[k]) ? 1 : 0;
   };
   auto read = [&](size_t k) {
     SquishPart& part = parts[k];
@@ -157,7 +179,7 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
       if (!main.IsInvalid()) part.main = main;
       break;
     }
-    ReadSquishRun(s, path, bytes.substr(cuts[k], cuts[k + 1] - cuts[k]), part, pages);
+    ReadSquishRun(s, path, run(k), part, pages);
   };
   std::latch looked(static_cast<std::ptrdiff_t>(runs));
   std::vector<std::thread> threads;
@@ -189,31 +211,6 @@ void ReadSquishRuns(Session& s, const std::string& path, std::string_view bytes,
   JoinSquishRuns(s, parts, tail);
 }
 
-namespace {
-
-// From this size on squish.cfg is read whole and parsed side by side.
-constexpr size_t kParallelReadSize = 1 << 20;
-
-// The main address sqafix.cfg's first ADDRESS line gives, read as its reader reads it;
-// `main` when the file has none that parses (or cannot be read: its reader reports that).
-TFidoAddr PeekSqaFixMain(const std::string& path, TFidoAddr main) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return main;
-  bool seen = false;
-  FileShape ignored;
-  ForEachLine(bytes, false, ignored, [&](std::string_view line) {
-    const std::string_view t = TrimLine(line);
-    if (seen || !HasKeyword(t, "ADDRESS")) return;
-    seen = true;
-    size_t pos = 7;
-    const TFidoAddr a = ParseAddr(NextWord(t, pos), main);
-    if (!a.IsInvalid()) main = a;
-  });
-  return main;
-}
-
-}  // namespace
-
 struct SquishReadAhead::State {
   std::string path;
   std::thread thread;
@@ -231,7 +228,7 @@ struct SquishReadAhead::State {
 SquishReadAhead::SquishReadAhead(Session& s) : SquishReadAhead(s, true) {}
 
 SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
-  const unsigned threads = std::min(16u, std::thread::hardware_concurrency());
+  const size_t threads = WorkerCount(16);
   // With the debug log on the reader's lines must follow the file, on this thread.
   if (threads < 2 || s.log.debug()) return;
   state_ = std::make_unique<State>();
