@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -17,9 +18,10 @@ std::string Upper(std::string s) {
 }
 
 // The four numbers of an address as one word, for comparing a hub's million links at the speed
-// of one load each.
+// of one load each. (No stored link is the parser's invalid marker, so its flag is left out.)
 uint64_t AddrBits(const TFidoAddr& a) {
-  static_assert(sizeof(TFidoAddr) == sizeof(uint64_t));
+  static_assert(offsetof(TFidoAddr, Zone) == 0 && offsetof(TFidoAddr, Point) == 6 &&
+                sizeof(TFidoAddr::Point) == 2);
   uint64_t v;
   std::memcpy(&v, &a, sizeof v);
   return v;

@@ -41,14 +41,9 @@ std::string_view Word(std::string_view line, size_t& pos) {
 // Characters that may begin a plain address word: the digits and ". / :" (one run of bytes).
 inline bool AddrChar(char c) { return static_cast<unsigned char>(c - '.') <= ':' - '.'; }
 
-// The order of CompareAddr as one number (each field flipped to sort as signed), so that the
-// hot sorts of the read-only merge compare inline.
-inline uint64_t OrderKey(const TFidoAddr& a) {
-  auto f = [](int16_t v) {
-    return uint64_t{static_cast<uint16_t>(static_cast<uint16_t>(v) ^ 0x8000u)};
-  };
-  return (f(a.Zone) << 48) | (f(a.Net) << 32) | (f(a.Node) << 16) | f(a.Point);
-}
+// The order of CompareAddr as one number, so that the hot sorts of the read-only merge compare
+// inline.
+inline uint64_t OrderKey(const TFidoAddr& a) { return AddrPack(a); }
 // A function object, not a function pointer, so that std::sort inlines it.
 struct KeyLessT {
   bool operator()(const TFidoAddr& a, const TFidoAddr& b) const {
@@ -57,12 +52,7 @@ struct KeyLessT {
 };
 constexpr KeyLessT KeyLess{};
 
-inline TFidoAddr FromOrderKey(uint64_t k) {
-  auto f = [](uint64_t v) {
-    return static_cast<int16_t>(static_cast<uint16_t>((v & 0xFFFFu) ^ 0x8000u));
-  };
-  return TFidoAddr{f(k >> 48), f(k >> 32), f(k >> 16), f(k)};
-}
+inline TFidoAddr FromOrderKey(uint64_t k) { return AddrUnpack(k); }
 
 // The area line's first words: the keyword, then the tag. Empty when the line is no area line
 // or names no tag (it then stays text).

@@ -6,23 +6,16 @@
 namespace tv {
 namespace {
 
-// A whole decimal number (optionally signed), stored in its low 16 bits.
-bool ParseNumber(std::string_view s, int16_t& out) {
+// A whole decimal number of at most 65535 (digits only, leading zeros allowed).
+bool ParseNumber(std::string_view s, uint16_t& out) {
   if (s.empty()) return false;
-  bool neg = false;
-  size_t i = 0;
-  if (s[0] == '-' || s[0] == '+') {
-    neg = s[0] == '-';
-    i = 1;
-    if (s.size() == 1) return false;
-  }
   uint32_t v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10u + static_cast<uint32_t>(s[i] - '0');  // wraps; only the low 16 bits count
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10u + static_cast<uint32_t>(c - '0');
+    if (v > 0xFFFFu) return false;
   }
-  if (neg) v = 0u - v;
-  out = static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFFu));
+  out = static_cast<uint16_t>(v);
   return true;
 }
 
@@ -54,25 +47,22 @@ TFidoAddr ParseAddrGeneral(std::string_view text, const TFidoAddr& base) {
     upper = kZone;
   }
   if (!rest.empty()) {
-    int16_t* field = upper == kZone ? &r.Zone : upper == kNet ? &r.Net : &r.Node;
+    uint16_t* field = upper == kZone ? &r.Zone : upper == kNet ? &r.Net : &r.Node;
     if (!ParseNumber(rest, *field)) return kInvalidAddr;
   }
   return r;
 }
 
-// A run of decimal digits from `p`, its value wrapping (only the low 16 bits count).
+// A run of decimal digits from `p`; `v` stops growing past 65535 (the caller refuses it).
 inline const char* Digits(const char* p, const char* end, uint32_t& v) {
   v = 0;
   for (; p != end; ++p) {
     const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
     if (d > 9) break;
     v = v * 10u + d;
+    if (v > 0xFFFFu) v = 0x10000u;
   }
   return p;
-}
-
-inline int16_t Low16(uint32_t v) {
-  return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFFu));
 }
 
 }  // namespace
@@ -101,20 +91,21 @@ const char* ParsePlainAddr(const char* p, const char* end, const TFidoAddr& base
     p = q;
   }
   if (!colon && !slash && !dot && !hasLead) return nullptr;
+  if ((lead | net | node | point) > 0xFFFFu) return nullptr;
   TFidoAddr r{base.Zone, base.Net, base.Node, 0};
-  if (dot) r.Point = Low16(point);
-  if (slash) r.Node = Low16(node);
-  if (colon) r.Net = Low16(net);
+  if (dot) r.Point = static_cast<uint16_t>(point);
+  if (slash) r.Node = static_cast<uint16_t>(node);
+  if (colon) r.Net = static_cast<uint16_t>(net);
   // The number before the first separator fills the field above the highest one given.
-  if (hasLead) (colon ? r.Zone : slash ? r.Net : r.Node) = Low16(lead);
+  if (hasLead) (colon ? r.Zone : slash ? r.Net : r.Node) = static_cast<uint16_t>(lead);
   out = r;
   return p;
 }
 
 // A hub's squish.cfg holds a million addresses, nearly all of the plain shape: those are read
 // in one pass, with the result the general reading gives them. Any other text (signs,
-// separators repeated or out of order or not followed by a number, other characters, no
-// number at all) goes to ParseAddrGeneral.
+// separators repeated or out of order or not followed by a number, numbers above 65535, other
+// characters, no number at all) goes to ParseAddrGeneral.
 TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base) {
   const char* const end = text.data() + text.size();
   TFidoAddr r;
@@ -130,10 +121,7 @@ TAreaLink ParseLink(std::string_view text, const TFidoAddr& base) {
 namespace {
 
 // Length of the decimal text of an address field (16 bits, so at most five digits).
-int FieldLen(int v) {
-  const unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-  return 1 + (v < 0) + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
-}
+int FieldLen(unsigned u) { return 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000); }
 
 // "00" to "99", for writing two digits at a time.
 constexpr char kPairs[] =
@@ -151,12 +139,7 @@ std::string Text(Put put) {
 
 // (The branches are on the number of digits, which the fields of a hub's file repeat, so they
 // are well predicted.)
-char* PutAddrField(char* p, int v) {
-  unsigned u = static_cast<unsigned>(v);
-  if (v < 0) {
-    *p++ = '-';
-    u = 0u - u;
-  }
+char* PutAddrField(char* p, unsigned u) {
   if (u >= 10000) {
     *p++ = static_cast<char>('0' + u / 10000);
     u %= 10000;
@@ -274,8 +257,8 @@ bool LinkKeyLess(const TFidoAddr& a, const TFidoAddr& b) {
   // Every key has the same shape (zone:net/node.point), so at the first difference either both
   // texts hold digits of the same field or one field has ended, and an ended field (a
   // separator) sorts first: compare field by field as decimal strings.
-  const int16_t fa[4] = {a.Zone, a.Net, a.Node, a.Point};
-  const int16_t fb[4] = {b.Zone, b.Net, b.Node, b.Point};
+  const uint16_t fa[4] = {a.Zone, a.Net, a.Node, a.Point};
+  const uint16_t fb[4] = {b.Zone, b.Net, b.Node, b.Point};
   for (int i = 0; i < 4; ++i) {
     if (fa[i] == fb[i]) continue;
     char ba[8], bb[8];

@@ -9,18 +9,22 @@
 
 namespace tv {
 
+// The four numbers are unsigned 16-bit, as the tosser holds them: 0 to 65535. Every value of
+// them is an address, so the parser's marker for a text that is not one is a flag of its own
+// (it lies in what would be padding: a TAreaLink stays ten bytes).
 struct TFidoAddr {
-  int16_t Zone = 0;
-  int16_t Net = 0;
-  int16_t Node = 0;
-  int16_t Point = 0;
+  uint16_t Zone = 0;
+  uint16_t Net = 0;
+  uint16_t Node = 0;
+  uint16_t Point = 0;
+  uint8_t Invalid = 0;  // 1 only in kInvalidAddr
 
   // The marker that the parser gives for a text that is not an address.
-  bool IsInvalid() const { return Zone == -100 && Net == 0 && Node == 0 && Point == 0; }
+  bool IsInvalid() const { return Invalid != 0; }
   friend bool operator==(const TFidoAddr&, const TFidoAddr&) = default;
 };
 
-inline constexpr TFidoAddr kInvalidAddr{-100, 0, 0, 0};
+inline constexpr TFidoAddr kInvalidAddr{0, 0, 0, 0, 1};
 
 // One link's subscription to one area: the address and its read-only mark.
 struct TAreaLink : TFidoAddr {
@@ -30,17 +34,22 @@ struct TAreaLink : TFidoAddr {
   explicit TAreaLink(const TFidoAddr& a, uint8_t ro = 0) : TFidoAddr(a), ReadOnly(ro) {}
   const TFidoAddr& Addr() const { return *this; }
 };
+// Areas hold a hub's million links: the read-only mark shares the address's last word.
+static_assert(sizeof(TAreaLink) == 10);
 
 // Reads `text` against `base` (the address written before it, or the main address). Never
-// fails: a text that is not an address gives kInvalidAddr. The base's point is never inherited.
+// fails: a text that is not an address gives kInvalidAddr; so does a number above 65535 or one
+// with a sign, which the tosser would take for another node. The base's point is never
+// inherited.
 TFidoAddr ParseAddr(std::string_view text, const TFidoAddr& base);
 TAreaLink ParseLink(std::string_view text, const TFidoAddr& base);
 
 // The one-pass reading that ParseAddr uses for the plain shape [zone:][net/][node][.point] in
 // digits, for a scanner that finds the end of the word as it reads it. Reads from `p` while
 // that shape goes on and gives where it stopped, with the address in `out`; nullptr when a
-// separator is not followed by a number or no number was read. Where it stops at `end` or at
-// '@', `out` is what ParseAddr gives for the text; elsewhere only ParseAddr knows.
+// separator is not followed by a number, a number is above 65535 or no number was read. Where
+// it stops at `end` or at '@', `out` is what ParseAddr gives for the text; elsewhere only
+// ParseAddr knows.
 const char* ParsePlainAddr(const char* p, const char* end, const TFidoAddr& base, TFidoAddr& out);
 
 // The four text forms. With pointZero off a node (Point 0) is written without ".0", except in
@@ -54,7 +63,7 @@ std::string AddrPoint(const TFidoAddr& a);
 // for writers that put a million addresses into one buffer. The std::string forms above are
 // made from these, so every text form has one definition.
 inline constexpr size_t kAddrTextMax = 32;
-char* PutAddrField(char* p, int v);
+char* PutAddrField(char* p, unsigned v);
 char* PutAddrNode(char* p, const TFidoAddr& a, bool pointZero);
 char* PutAddrNet(char* p, const TFidoAddr& a, bool pointZero);
 char* PutAddrFull(char* p, const TFidoAddr& a, bool pointZero);
@@ -73,7 +82,7 @@ std::optional<std::string> AddrScreen(int kind, const TFidoAddr* reference, cons
 // (none for the first of a chain). Reads back to `a` when parsed against `reference`.
 std::string AddrFile(int level, const TFidoAddr* reference, const TFidoAddr& a, bool pointZero);
 
-// -1, 0 or 1 by Zone, Net, Node, Point, each as a signed number.
+// -1, 0 or 1 by Zone, Net, Node, Point, each as an unsigned number.
 int CompareAddr(const TFidoAddr& a, const TFidoAddr& b);
 inline bool AddrLess(const TFidoAddr& a, const TFidoAddr& b) { return CompareAddr(a, b) < 0; }
 
@@ -81,11 +90,14 @@ inline bool AddrLess(const TFidoAddr& a, const TFidoAddr& b) { return CompareAdd
 // digits, so 2:10/100.0 comes before 2:10/20.0. It does not depend on PointZero.
 bool LinkKeyLess(const TFidoAddr& a, const TFidoAddr& b);
 
-// The four numbers packed into one value, for hashing.
+// The four numbers packed into one value, for hashing; packed values sort as CompareAddr does.
 inline uint64_t AddrPack(const TFidoAddr& a) {
-  return (uint64_t{static_cast<uint16_t>(a.Zone)} << 48) |
-         (uint64_t{static_cast<uint16_t>(a.Net)} << 32) |
-         (uint64_t{static_cast<uint16_t>(a.Node)} << 16) | uint64_t{static_cast<uint16_t>(a.Point)};
+  return (uint64_t{a.Zone} << 48) | (uint64_t{a.Net} << 32) | (uint64_t{a.Node} << 16) |
+         uint64_t{a.Point};
+}
+inline TFidoAddr AddrUnpack(uint64_t v) {
+  return TFidoAddr{static_cast<uint16_t>(v >> 48), static_cast<uint16_t>(v >> 32),
+                   static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v)};
 }
 
 }  // namespace tv

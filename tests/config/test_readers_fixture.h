@@ -89,8 +89,8 @@ inline std::string Join(const TextList& words) {
 }
 
 inline TFidoAddr A(int z, int n, int f, int p = 0) {
-  return TFidoAddr{static_cast<int16_t>(z), static_cast<int16_t>(n), static_cast<int16_t>(f),
-                   static_cast<int16_t>(p)};
+  return TFidoAddr{static_cast<uint16_t>(z), static_cast<uint16_t>(n), static_cast<uint16_t>(f),
+                   static_cast<uint16_t>(p)};
 }
 
 }  // namespace tv::testing

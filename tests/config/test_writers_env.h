@@ -14,8 +14,8 @@
 namespace tvtest {
 
 inline tv::TFidoAddr A(int z, int n, int f, int p = 0) {
-  return tv::TFidoAddr{static_cast<int16_t>(z), static_cast<int16_t>(n), static_cast<int16_t>(f),
-                       static_cast<int16_t>(p)};
+  return tv::TFidoAddr{static_cast<uint16_t>(z), static_cast<uint16_t>(n), static_cast<uint16_t>(f),
+                       static_cast<uint16_t>(p)};
 }
 
 struct WriterEnv {

@@ -6,8 +6,8 @@ namespace tv {
 namespace {
 
 TFidoAddr A(int z, int n, int f, int p) {
-  return TFidoAddr{static_cast<int16_t>(z), static_cast<int16_t>(n), static_cast<int16_t>(f),
-                   static_cast<int16_t>(p)};
+  return TFidoAddr{static_cast<uint16_t>(z), static_cast<uint16_t>(n), static_cast<uint16_t>(f),
+                   static_cast<uint16_t>(p)};
 }
 
 std::string Show(const TFidoAddr& a) { return AddrFull(a, true); }
@@ -31,12 +31,12 @@ TEST(ParseAddr, ShorthandAgainstBase) {
       {".0", A(2, 10, 20, 5), A(2, 10, 20, 0)},  // the base's point is not kept
       {"7", A(2, 10, 20, 5), A(2, 10, 7, 0)},
       {"1:2/3.4", b, A(1, 2, 3, 4)},
-      {"/5", b, A(2, 10, 5, 0)},        // empty net part keeps the base's net
-      {":7/1", b, A(2, 7, 1, 0)},       // empty zone part keeps the base's zone
-      {"70000", b, A(2, 10, 4464, 0)},  // low 16 bits
-      {"1:70000/1", b, A(1, 4464, 1, 0)},
-      {"2:10/40000", b, A(2, 10, -25536, 0)},
-      {"-1", b, A(2, 10, -1, 0)},
+      {"/5", b, A(2, 10, 5, 0)},              // empty net part keeps the base's net
+      {":7/1", b, A(2, 7, 1, 0)},             // empty zone part keeps the base's zone
+      {"2:10/40000", b, A(2, 10, 40000, 0)},  // unsigned 16-bit numbers
+      {"65535:65535/65535.65535", b, A(65535, 65535, 65535, 65535)},
+      {"2:10/0000065535", b, A(2, 10, 65535, 0)},
+      {"65436:0/0", b, A(65436, 0, 0, 0)},  // what was once the marker's zone is a zone
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Show(ParseAddr(c.text, c.base)), Show(c.want)) << c.text;
@@ -44,14 +44,18 @@ TEST(ParseAddr, ShorthandAgainstBase) {
 }
 
 TEST(ParseAddr, InvalidTextsGiveTheMarker) {
-  const char* bad[] = {"",         "@fidonet", "10/x",     "x",    "2:",    "2:10/",
-                       "2:10/20.", ".",        "2::10/1",  "2:/1", "1.2.3", "a:b",
-                       "2:10 /1",  " 5",       "2:10/1.x", "+",    "-"};
+  const char* bad[] = {"", "@fidonet", "10/x", "x", "2:", "2:10/", "2:10/20.", ".", "2::10/1",
+                       "2:/1", "1.2.3", "a:b", "2:10 /1", " 5", "2:10/1.x", "+", "-",
+                       // Above 65535 or signed: the tosser would read another node.
+                       "70000", "1:70000/1", "2:5020/65536", "2:10/1.99999999999", "-1", "+5",
+                       "2:-10/1"};
   for (const char* t : bad) {
     TFidoAddr r = ParseAddr(t, A(2, 10, 20, 0));
     EXPECT_TRUE(r.IsInvalid()) << '"' << t << "\" gave " << Show(r);
     EXPECT_EQ(r, kInvalidAddr) << t;
   }
+  EXPECT_FALSE(A(0, 0, 0, 0).IsInvalid());
+  EXPECT_NE(kInvalidAddr, A(0, 0, 0, 0));
 }
 
 TEST(ParseLink, CopiesTheNumbersWithReadOnlyClear) {
@@ -70,7 +74,8 @@ TEST(AddrForms, PointZeroOnAndOff) {
       {A(2, 10, 20, 0), true, "2:10/20.0", "10/20.0", "20.0", ".0"},
       {A(2, 10, 20, 0), false, "2:10/20", "10/20", "20", ".0"},
       {A(2, 10, 20, 3), false, "2:10/20.3", "10/20.3", "20.3", ".3"},
-      {A(-100, 0, 0, 0), true, "-100:0/0.0", "0/0.0", "0.0", ".0"},
+      {A(65535, 40000, 40001, 65535), false, "65535:40000/40001.65535", "40000/40001.65535",
+       "40001.65535", ".65535"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AddrFull(c.a, c.pointZero), c.full);
@@ -161,7 +166,7 @@ TEST(CompareAddr, NumericFieldOrder) {
   const Case cases[] = {
       {A(2, 10, 9, 0), A(2, 10, 10, 0), -1},  // numbers, not text
       {A(2, 10, 10, 0), A(2, 10, 9, 0), 1},  {A(1, 99, 99, 99), A(2, 0, 0, 0), -1},
-      {A(2, 10, 20, 1), A(2, 10, 20, 0), 1}, {A(2, -1, 0, 0), A(2, 0, 0, 0), -1},  // signed
+      {A(2, 10, 20, 1), A(2, 10, 20, 0), 1}, {A(2, 40000, 0, 0), A(2, 39999, 0, 0), 1},  // unsigned
       {A(2, 10, 20, 3), A(2, 10, 20, 3), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareAddr(c.a, c.b), c.want) << Show(c.a) << Show(c.b);

@@ -6,8 +6,8 @@ namespace tv {
 namespace {
 
 TFidoAddr A(int z, int n, int f, int p) {
-  return TFidoAddr{static_cast<int16_t>(z), static_cast<int16_t>(n), static_cast<int16_t>(f),
-                   static_cast<int16_t>(p)};
+  return TFidoAddr{static_cast<uint16_t>(z), static_cast<uint16_t>(n), static_cast<uint16_t>(f),
+                   static_cast<uint16_t>(p)};
 }
 
 std::unique_ptr<TLinkRec> Link(const TFidoAddr& a, const std::string& name = {}) {

@@ -95,7 +95,7 @@ TEST(AreasGrid, LinkSlotsFollowTheScreenFormAndTheReferenceChain) {
     SCOPED_TRACE(c.kind);
     Env e;
     // For kind 4 the point sits on the node before it, so the short point form shows.
-    const int16_t second = c.kind == 4 ? 10 : 20;
+    const uint16_t second = c.kind == 4 ? 10 : 20;
     e.Area("A", {{2, 450, 10, 0}, {2, 450, second, 1}, {2, 460, 5, 0}}, {{2, 460, 7, 0}});
     e.s.settings.AddressLengthS = c.kind;
     e.s.settings.ShowPassiveLinks = c.showPassive;
