@@ -77,7 +77,9 @@ class SqaFixReader {
         st_.PwdListSet = true;
       } else if (HasKeyword(t, "DEFAULTNODEGROUPS")) {
         st_.DefaultNodeGroupsSeen = true;
-        ScanGroups(TrimLine(From(t, 18)), st_.DefaultNodeGroups, nullptr);
+        // The letters end at a ';': what follows is a comment (the writer keeps it).
+        const std::string_view body = t.substr(0, std::min(t.find(';', 17), t.size()));
+        ScanGroups(TrimLine(From(body, 18)), st_.DefaultNodeGroups, nullptr);
       }
     });
     st_.SqaLines.shrink_to_fit();
@@ -189,7 +191,15 @@ class SqaFixReader {
     auto rec = std::make_unique<TLinkRec>();
     rec->Addr = a;
     rec->Password = std::string(NextWord(t, pos));
-    const std::string_view groups = NextWord(t, pos);
+    // A quoted name right after the password is the name, not the group string: the area
+    // manager reads no group string then, as when the line ends there.
+    const size_t groupsAt = pos;
+    std::string_view groups = NextWord(t, pos);
+    if (groups.empty() || groups[0] == '"') {
+      groups = {};
+      pos = groupsAt;
+      rec->NoGroupString = 1;
+    }
     ScanGroups(groups, rec->Groups, &rec->AllGroups);
     for (;;) {
       std::string_view w = NextWord(t, pos);
@@ -205,8 +215,11 @@ class SqaFixReader {
     }
     const std::string full = AddrFull(a, s_.settings.PointZero);
     st_.MaxNodeAddrLen = std::max(st_.MaxNodeAddrLen, static_cast<int>(full.size()));
-    st_.MaxGroupsLen = std::max(st_.MaxGroupsLen, static_cast<int>(groups.size()));
     st_.LinkWidth = std::max(st_.LinkWidth, s_.platform.TextWidth(full, FontKind::Window));
+    // The group column is as wide as the widest group text the writer puts back, so that the
+    // next save lays the lines out as this one does (a token such as "AAb" is written "Ab",
+    // and the line of a dropped second NODE line is not written at all).
+    const int groupsLen = static_cast<int>(GroupText(*rec).size());
     // A line without a password stays text: the writer regenerates only links with one.
     const bool hasPassword = !rec->Password.empty();
     TLinkRec* held = st_.LinkList.Find(a);
@@ -216,8 +229,10 @@ class SqaFixReader {
       rec->AreaIdx = std::move(held->AreaIdx);
       rec->AreaRO = std::move(held->AreaRO);
       *held = std::move(*rec);
-    } else {
+      st_.MaxGroupsLen = std::max(st_.MaxGroupsLen, groupsLen);
+    } else if (!held) {
       st_.LinkList.Add(std::move(rec));
+      st_.MaxGroupsLen = std::max(st_.MaxGroupsLen, groupsLen);
     }
     if (hasPassword) raw = RawLine{RawLine::NodeSlot, {}};
   }

@@ -1,8 +1,12 @@
 // Writing sqafix.cfg: the raw lines as they were read, with the ECHOAREA slots refilled from
 // AreaList, the NODE slots from LinkList and the DEFAULTNODEGROUPS lines from the store.
 // "Save all configs" lives here too, since it decides whether this file is written.
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "config/writers.h"
 #include "core/safefile.h"
@@ -34,20 +38,51 @@ bool IsDefaultNodeGroups(const std::string& raw) {
   return true;
 }
 
-void AppendGroupLetters(std::string& out, const std::array<uint8_t, 26>& table) {
-  for (int g = 0; g < 26; ++g) {
-    if (table[static_cast<size_t>(g)] == 1) out += static_cast<char>('A' + g);
-    if (table[static_cast<size_t>(g)] == 2) out += static_cast<char>('a' + g);
+// The keyword as the raw line spells it, the letters of the table, then the line's comment with
+// the blanks before it, as they stood.
+std::string DefaultNodeGroupsLine(const std::string& raw, const std::array<uint8_t, 26>& table) {
+  std::string line = raw.substr(0, 17);
+  line += ' ';
+  line += GroupLetters(table);
+  if (const size_t semi = raw.find(';', 17); semi != std::string::npos) {
+    size_t gap = semi;
+    while (gap > 18 && (raw[gap - 1] == ' ' || raw[gap - 1] == '\t')) --gap;
+    line.append(raw, gap);
   }
+  return line;
 }
 
-// Gives an area without a group letter the group A, as SqaFix needs one.
-void CorrectGroup(Store& st, TAreaRec& a) {
-  if (a.Group < 'A' || a.Group > 'Z') {
-    a.Group = 'A';
-    st.NoteGroupUsed('A');
+// SqaFix needs a group letter: every area it manages that has none gets the group A
+// (`CorrectGroup`). A save makes these corrections before it writes any file, so that
+// squish.cfg's "-$g" and sqafix.cfg agree, and takes them back when the save fails.
+class GroupCorrections {
+ public:
+  explicit GroupCorrections(Store& st) : st_(st), usedA_(st.GroupsUsed[0]) {
+    for (auto& ap : st.AreaList) {
+      TAreaRec& a = *ap;
+      if (!a.Description || (a.Group >= 'A' && a.Group <= 'Z')) continue;
+      old_.emplace_back(&a, a.Group);
+      a.Group = 'A';
+      st.NoteGroupUsed('A');
+    }
   }
-}
+  bool Any() const { return !old_.empty(); }
+  // Whether a corrected area carries its group in squish.cfg too.
+  bool InSquish() const {
+    return std::any_of(old_.begin(), old_.end(),
+                       [](const auto& c) { return c.first->HasGroupFlag; });
+  }
+  void Undo() {
+    for (const auto& [area, group] : old_) area->Group = group;
+    st_.GroupsUsed[0] = usedA_;
+    old_.clear();
+  }
+
+ private:
+  Store& st_;
+  uint8_t usedA_;
+  std::vector<std::pair<TAreaRec*, char>> old_;
+};
 
 class SqaGenerator {
  public:
@@ -63,7 +98,7 @@ class SqaGenerator {
     out_ += line;
   }
   void Debug(const std::string& m) const { s_.log.Debug(m); }
-  void NodeTail();
+  void NodeTail(int slots);
   void AreaSlot(int k);
   void NodeSlot(int k);
 
@@ -76,13 +111,16 @@ class SqaGenerator {
   int n_ = 0;  // next link
 };
 
-void SqaGenerator::NodeTail() {
+// The links from n_ on. The first `slots` of them stand for the NODE slots from here on, which
+// are left empty (the file's own NODE lines, when its last NODE line is the tail place); the
+// others are new lines.
+void SqaGenerator::NodeTail(int slots) {
   const bool debug = s_.log.debug();
   for (; n_ < st_.LinkList.Count(); ++n_) {
     const TLinkRec& l = st_.LinkList[n_];
     if (l.Password.empty()) continue;
     if (debug) Debug("posnode" + std::to_string(n_) + " ");
-    Emit(NodeLine(s_, l, true));
+    Emit(NodeLine(s_, l, slots-- <= 0));
     if (debug) Debug("ok pos");
   }
 }
@@ -99,7 +137,6 @@ void SqaGenerator::AreaSlot(int k) {
     Debug("save sqa in 2  line " + std::to_string(k) + " node " + std::to_string(n_) + " area " +
           std::to_string(i_));
   }
-  CorrectGroup(st_, a);
   Emit(EchoAreaLine(s_, a));
   if (s_.log.debug())
     Debug("getstr sqa area " + std::to_string(i_) + " of " + std::to_string(st_.AreaCount() - 1));
@@ -129,9 +166,12 @@ std::string SqaGenerator::Run() {
   const bool debug = s_.log.debug();
   Debug("save sqa in 1");
   const int count = static_cast<int>(st_.SqaLines.size());
+  int slotsFromTail = 0;
+  for (int k = std::max(st_.NodeTailLine, 0); k < count; ++k)
+    slotsFromTail += st_.SqaLines[static_cast<size_t>(k)].kind == RawLine::NodeSlot;
   for (int k = 0; k < count; ++k) {
     if (debug) Debug("line --" + std::to_string(k));
-    if (k == st_.NodeTailLine) NodeTail();
+    if (k == st_.NodeTailLine) NodeTail(slotsFromTail);
     const RawLine& l = st_.SqaLines[static_cast<size_t>(k)];
     switch (l.kind) {
       case RawLine::AreaSlot:
@@ -143,10 +183,7 @@ std::string SqaGenerator::Run() {
       case RawLine::Text:
         if (debug) Debug("save sqa line " + std::to_string(k));
         if (st_.DefaultNodeGroupsSeen && IsDefaultNodeGroups(l.text)) {
-          std::string line = l.text.substr(0, 17);
-          line += ' ';
-          AppendGroupLetters(line, st_.DefaultNodeGroups);
-          Emit(line);
+          Emit(DefaultNodeGroupsLine(l.text, st_.DefaultNodeGroups));
         } else {
           Emit(l.text);
         }
@@ -156,13 +193,12 @@ std::string SqaGenerator::Run() {
   }
   // A file without a place for new NODE lines (an empty one) gets them here rather than
   // losing the passwords of the links joined into it.
-  NodeTail();
+  NodeTail(0);
 
   Debug("save all sqa lines");
   for (; i_ < st_.AreaCount(); ++i_) {
     TAreaRec& a = st_.Area(i_);
     if (!a.Description) continue;
-    CorrectGroup(st_, a);
     Emit(EchoAreaLine(s_, a));
   }
   // SqaFix areas that squish.cfg lacks go back as they stood, after every generated
@@ -205,7 +241,7 @@ std::string EchoAreaLine(const Session& s, const TAreaRec& area) {
   return out;
 }
 
-std::string NodeLine(const Session& s, const TLinkRec& link, bool atTail) {
+std::string NodeLine(const Session& s, const TLinkRec& link, bool newLine) {
   const long width = s.store.MaxNodeAddrLen;
   std::string out = "Node    ";
   const std::string addr = AddrFull(link.Addr, s.settings.PointZero);
@@ -220,9 +256,10 @@ std::string NodeLine(const Session& s, const TLinkRec& link, bool atTail) {
     Blanks(out, width + 3 - Len(link.Password));
   }
   out += ' ';
-  std::string groups;
-  if (link.AllGroups == 1) groups += '*';
-  AppendGroupLetters(groups, link.Groups);
+  std::string groups = GroupText(link);
+  // Without a group string the first option would be read as one; '*' means what no group
+  // string means (the default node groups).
+  if (groups.empty() && link.NoGroupString && !link.Options.empty()) groups = "*";
   out += groups;
   Blanks(out, s.store.MaxGroupsLen + 1 - Len(groups));
   out += ' ';
@@ -230,7 +267,7 @@ std::string NodeLine(const Session& s, const TLinkRec& link, bool atTail) {
     out += o;
     out += ' ';
   }
-  if (!link.Name.empty() || atTail) {
+  if (!link.Name.empty() || newLine) {
     out += '"';
     out += s.oem.Utf8ToOem(link.Name);
     out += '"';
@@ -238,15 +275,24 @@ std::string NodeLine(const Session& s, const TLinkRec& link, bool atTail) {
   return out;
 }
 
-std::string GenerateSqaFixCfg(Session& s) { return SqaGenerator(s).Run(); }
+std::string GenerateSqaFixCfg(Session& s) {
+  GroupCorrections corrections(s.store);
+  return SqaGenerator(s).Run();
+}
 
 Status savesqaClick(Session& s) {
   s.log.Debug("save sqa begin");
   const std::string name = SqafixCfgPath(s.ini);
   s.log.Debug("save sqa proc");
-  const std::string bytes = GenerateSqaFixCfg(s);
+  GroupCorrections corrections(s.store);
+  const std::string bytes = SqaGenerator(s).Run();
   Status st = SafeWriteFile(name, bytes, BackupName(name));
-  if (!st.ok()) return st;
+  if (!st.ok()) {
+    corrections.Undo();
+    return st;
+  }
+  // squish.cfg still holds the groups the correction replaced.
+  if (corrections.InSquish()) s.store.SquishChanged = true;
   s.log.Line("Save sqafix config " + name);
   s.store.SqaChanged = false;
   s.log.Debug("save sqa end");
@@ -255,12 +301,24 @@ Status savesqaClick(Session& s) {
 
 Status savebothconfig(Session& s) {
   s.log.Debug("saveboth begin");
-  Status st = SaveSquishCfg(s);
-  if (!st.ok()) return st;  // a failed save stops the command; both flags stay as they are
   const int mode = s.settings.SqafixConfigSave;
-  if (mode == 2 || (mode == 1 && s.store.SqaChanged)) {
+  const bool sqa = mode == 2 || (mode == 1 && s.store.SqaChanged);
+  // The group corrections of sqafix.cfg are made before squish.cfg is written, so that one
+  // save leaves both files agreeing.
+  std::optional<GroupCorrections> corrections;
+  if (sqa) corrections.emplace(s.store);
+  Status st = SaveSquishCfg(s);
+  if (!st.ok()) {  // a failed save stops the command; the store and both flags stay as they were
+    if (corrections) corrections->Undo();
+    return st;
+  }
+  if (sqa) {
     st = savesqaClick(s);
-    if (!st.ok()) return st;
+    if (!st.ok()) {
+      // squish.cfg holds the corrections now: the store keeps them, and sqafix.cfg lacks them.
+      if (corrections->Any()) s.store.SqaChanged = true;
+      return st;
+    }
   }
   s.log.Debug("save both end");
   return st;

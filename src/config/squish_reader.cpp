@@ -280,11 +280,16 @@ class SquishReader {
     if (parma_) {
       ParmaMerge(a);
     } else {
+      // Each -x word marks one link: equal links are marked one after the other, so an area that
+      // lists a link twice reads back as it was written. An -x word beyond the equal links is
+      // one more mark of a marked link.
       size_t i = 0;
       for (uint64_t ro : collected_) {
         while (i < links_.size() && links_[i] < ro) ++i;
         if (i < links_.size() && links_[i] == ro) {
-          a.Links[i].ReadOnly = 1;
+          a.Links[i++].ReadOnly = 1;
+        } else if (i > 0 && links_[i - 1] == ro) {
+          continue;
         } else if (a.OrphanRO.empty() || OrderKey(a.OrphanRO.back()) != ro) {
           a.OrphanRO.push_back(TAreaLink(FromOrderKey(ro)));
         }
@@ -295,14 +300,16 @@ class SquishReader {
     out_.maxLinks = std::max(out_.maxLinks, static_cast<int>(a.Links.size()));
   }
 
-  // The Parma dialect: an -x address that names no link becomes a read-only link.
+  // The Parma dialect: an -x address that names no link becomes a read-only link. Here too each
+  // -x word marks one of the equal links.
   void ParmaMerge(TAreaRec& a) {
+    const size_t plain = a.Links.size();
     size_t i = 0;
     for (uint64_t key : collected_) {
       const TAreaLink ro(FromOrderKey(key));
-      while (i < a.Links.size() && KeyLess(a.Links[i], ro)) ++i;
-      if (i < a.Links.size() && a.Links[i].Addr() == ro.Addr()) {
-        a.Links[i].ReadOnly = 1;
+      while (i < plain && KeyLess(a.Links[i], ro)) ++i;
+      if (i < plain && a.Links[i].Addr() == ro.Addr()) {
+        a.Links[i++].ReadOnly = 1;
       } else {
         a.Links.push_back(TAreaLink(ro, 1));
       }
@@ -400,7 +407,8 @@ void ReconcileDescriptions(Session& s) {
     // The description is kept even when empty: a present description is what marks an area
     // as one SqaFix manages, so that its ECHOAREA line is written back at the next save.
     area.Description = std::move(d.Description);
-    area.Group = d.Group;
+    // A line that ends after its tag gives no group: the letter squish.cfg gives stays.
+    if (d.Group != ' ') area.Group = d.Group;
     area.SqaOptions = std::move(d.Options);
     area.SqaBadWords = std::move(d.BadWords);
     AppendPassive(area.PassiveLinks, std::move(d.Links));

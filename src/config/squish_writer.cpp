@@ -79,6 +79,15 @@ void AppendFull(OutBuf& out, const TFidoAddr& a, bool pz) {
   out.Commit(PutAddrFull(out.Room(kAddrTextMax), a, pz));
 }
 
+// A description inside the quotes of "-$n": the tosser ends the line at a ';' wherever it
+// stands, and the word at the next '"', so those become ',' and '\''. (sqafix.cfg keeps the
+// description as it is.)
+void AppendDescription(OutBuf& out, std::string_view d) {
+  char* p = out.Room(d.size());
+  for (char c : d) *p++ = c == ';' ? ',' : c == '"' ? '\'' : c;
+  out.Commit(p);
+}
+
 // Words as the tosser counts them: runs of characters other than blank and TAB.
 int CountWords(std::string_view t) {
   int n = 0;
@@ -186,13 +195,13 @@ void SquishGenerator::FirstFlags(const TAreaRec& a) {
     out_ += " -$d";
     AppendInt(out_, a.MaxDays);
   }
-  if (a.HasGroupFlag) {
+  if (a.HasGroupFlag && a.Group != ' ') {  // a blank would end the word: the letter is lost
     out_ += " -$g";
     out_ += a.Group;
   }
   if (a.HasDescFlag) {
     out_ += " -$n\"";
-    if (a.Description) out_ += *a.Description;
+    if (a.Description) AppendDescription(out_, *a.Description);
     out_ += '"';
   }
   if (a.PrimaryAddr) {

@@ -27,7 +27,9 @@ Status SaveSquishCfg(Session& s);
 Status SaveSquishCfgAs(Session& s, const std::string& path);
 
 std::string EchoAreaLine(const Session& s, const TAreaRec& area);
-std::string NodeLine(const Session& s, const TLinkRec& link, bool atTail);
+// A NODE line; a new line (one the file had no NODE line for, written at NodeTailLine) ends
+// with the quoted name even when the name is empty.
+std::string NodeLine(const Session& s, const TLinkRec& link, bool newLine);
 std::string BackupName(const std::string& name);
 std::string GenerateSqaFixCfg(Session& s);
 // "Save SqaFix.cfg": always writes; clears SqaChanged.

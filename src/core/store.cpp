@@ -47,6 +47,19 @@ void TLinkList::Clear() {
   byAddr_.clear();
 }
 
+std::string GroupLetters(const std::array<uint8_t, 26>& table) {
+  std::string out;
+  for (size_t g = 0; g < table.size(); ++g) {
+    if (table[g] == 1) out += static_cast<char>('A' + g);
+    if (table[g] == 2) out += static_cast<char>('a' + g);
+  }
+  return out;
+}
+
+std::string GroupText(const TLinkRec& l) {
+  return (l.AllGroups == 1 ? "*" : "") + GroupLetters(l.Groups);
+}
+
 void Store::NoteGroupUsed(char g) {
   if (g >= 'A' && g <= 'Z') GroupsUsed[static_cast<size_t>(g - 'A')] = 1;
 }

@@ -73,7 +73,20 @@ struct TLinkRec {
   TListInteger AreaIdx;
   std::vector<uint8_t> AreaRO;
   TextList Notes;
+  // The NODE line gives no group string (a quoted name or nothing follows the password): the
+  // area manager gives the link the default node groups. Written back without a group piece.
+  // A command that gives the link group letters clears it.
+  uint8_t NoGroupString = 0;
 };
+
+// The group letters of a table, A to Z: upper case for 1, lower case for 2.
+std::string GroupLetters(const std::array<uint8_t, 26>& table);
+// A link's group string as sqafix.cfg gets it: '*' when AllGroups, then its letters.
+std::string GroupText(const TLinkRec& l);
+
+// Whether the link has the default node groups where a decision depends on its group access:
+// a '*' in its group string or no group string at all.
+inline bool HasAllGroups(const TLinkRec& l) { return l.AllGroups == 1 || l.NoGroupString != 0; }
 
 // The links, kept in the order of LinkKeyLess (the text order of their AddrFull keys) without
 // duplicates. Keyed on the four numbers, so a change of PointZero never loses a link.

@@ -100,6 +100,20 @@ TEST(BatchMode, SetsReadOnlySavesWithBackupAndReports) {
   EXPECT_EQ(ReadFile(node.dir / "squish.bak"), kSquish);
 }
 
+// An area that lists a link twice: both are marked, and a second run finds nothing to do.
+TEST(BatchMode, EqualLinksAreMarkedOnceAndForAll) {
+  Node node;
+  WriteFile(node.dir / "squish.cfg", "Address 2:10/20\nEchoArea DUP p 2:10/5 2:10/5\n");
+  auto r = node.Run({"+RO", "5", "*"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(node.AreaLine("DUP"), "EchoArea DUP p  -x2:10/5.0 -x2:10/5.0\t2:10/5.0 2:10/5.0 ");
+  const std::string saved = node.Squish(), backup = ReadFile(node.dir / "squish.bak");
+  r = node.Run({"+RO", "5", "*"});
+  EXPECT_NE(r.out.find("никаких изменений не произведено!"), std::string::npos) << r.out;
+  EXPECT_EQ(node.Squish(), saved);
+  EXPECT_EQ(ReadFile(node.dir / "squish.bak"), backup);
+}
+
 TEST(BatchMode, QuietSwitchesAndMasks) {
   struct Case {
     std::vector<std::string> args;

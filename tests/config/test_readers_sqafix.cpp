@@ -94,12 +94,15 @@ TEST_F(SqaFixReader, NodeLines) {
   EXPECT_EQ((std::array<uint8_t, 3>{one->Groups[0], one->Groups[1], one->Groups[2]}),
             (std::array<uint8_t, 3>{1, 2, 2}));
 
-  // The first word of the name is taken as the group string; the name is still found.
+  // A quoted name right after the password: no group string (the default node groups).
   const TLinkRec* two = st().LinkList.Find(A(2, 5020, 2));
   ASSERT_TRUE(two);
   EXPECT_EQ(two->Name, "Two words");
-  EXPECT_EQ(two->Groups['T' - 'A'], 1);
-  EXPECT_EQ(two->Groups['W' - 'A'], 2);
+  EXPECT_EQ(two->Groups, (std::array<uint8_t, 26>{}));
+  EXPECT_EQ(two->NoGroupString, 1);
+  EXPECT_TRUE(two->Options.empty());
+  EXPECT_TRUE(HasAllGroups(*two));
+  EXPECT_FALSE(HasAllGroups(*one));
 
   EXPECT_EQ(st().LinkList.Find(A(2, 5020, 9)), nullptr);  // "Node" + TAB is no node line
   const std::vector<RawLine::Kind> kinds = {RawLine::Text, RawLine::NodeSlot, RawLine::NodeSlot,
@@ -108,7 +111,7 @@ TEST_F(SqaFixReader, NodeLines) {
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(st().SqaLines[i].kind, kinds[i]) << i;
   EXPECT_EQ(st().SqaLines[3].text, "Node\t5020/9 pw A \"Tab Line\"");
   EXPECT_EQ(st().MaxNodeAddrLen, 13);  // "2:5020/2160.0"
-  EXPECT_EQ(st().MaxGroupsLen, 4);     // "\"Two"
+  EXPECT_EQ(st().MaxGroupsLen, 3);     // "ANR" and "Abc"; not the dropped line's
   EXPECT_EQ(st().LinkWidth, 7 * 13);
   EXPECT_TRUE(platform->messages.empty());
 }

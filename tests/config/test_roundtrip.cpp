@@ -9,7 +9,7 @@
 
 #include "config/readers.h"
 #include "config/writers.h"
-#include "test_writers_env.h"
+#include "pair_env.h"
 
 using namespace tv;
 using tvtest::ReadFile;
@@ -17,78 +17,9 @@ using tvtest::WriteFile;
 
 namespace {
 
-struct Files {
-  std::string squish, sqafix, passwords;  // passwords: empty when there is no list
-};
-
-// Everything the store holds that a save could lose, as text, so a failure shows the field.
-std::string Dump(const Session& s) {
-  const Store& st = s.store;
-  std::ostringstream o;
-  auto addr = [&](const TAreaLink& l) { return AddrFull(l, true) + (l.ReadOnly ? "R" : ""); };
-  auto list = [&](const TListLink& v) {
-    std::string t;
-    for (const auto& l : v) t += addr(l) + ",";
-    return t;
-  };
-  auto words = [](const TextList& v) {
-    std::string t;
-    for (const auto& w : v) t += w + "|";
-    return t;
-  };
-  o << "main " << AddrFull(st.MainAddr, true) << " tail " << st.NodeTailLine << "\n";
-  for (const auto& ap : st.AreaList) {
-    const TAreaRec& a = *ap;
-    o << "area " << a.Tag << " " << a.Path << " x[" << words(a.ExtraFlags) << "] o["
-      << words(a.SqaOptions) << "] l[" << list(a.Links) << "] y["
-      << list(a.PassiveLinks)
-      // Without Keep$ a purge value stands for the Squish base (the " -$" is not written).
-      << "] " << int(a.Passthru)
-      << int(a.SquishBase ||
-             (!s.settings.KeepDollar && (a.MaxMsgs >= 0 || a.SkipMsgs >= 0 || a.MaxDays >= 0)))
-      << int(a.HasGroupFlag) << int(a.HasDescFlag) << int(a.HasPassiveFlag) << int(a.IsLocal) << " "
-      << a.MaxMsgs << "/" << a.SkipMsgs << "/" << a.MaxDays << " p"
-      << (a.PrimaryAddr ? AddrFull(*a.PrimaryAddr, true) : "-") << " g" << a.Group << " d"
-      << (a.Description ? "\"" + *a.Description + "\"" : "-") << " c[" << a.Comment << "] b["
-      << words(a.BadWords) << "] r[" << list(a.OrphanRO) << "] sb[" << words(a.SqaBadWords)
-      << "]\n";
-  }
-  for (int i = 0; i < st.LinkList.Count(); ++i) {
-    const TLinkRec& l = st.LinkList[i];
-    o << "link " << addr(l.Addr) << " " << l.Name << " " << l.Password << " " << int(l.AllGroups)
-      << int(l.PwdSource) << " ";
-    for (uint8_t g : l.Groups) o << int(g);
-    o << " [" << words(l.Options) << "]\n";
-  }
-  for (const TDescRec& d : st.LeftDescs) o << "left " << d.RawLine << "\n";
-  o << "dng " << st.DefaultNodeGroupsSeen;
-  for (uint8_t g : st.DefaultNodeGroups) o << int(g);
-  o << "\n";
-  return o.str();
-}
-
-struct Loaded {
-  tvtest::WriterEnv env;
-  std::string squishOut, sqafixOut;
-};
-
-// Writes the files into a fresh directory, loads them as the start-up does, saves both.
-void LoadAndSave(Loaded& l, const Files& f) {
-  tvtest::WriterEnv& e = l.env;
-  WriteFile(e.squishPath(), f.squish);
-  WriteFile(e.sqafixPath(), f.sqafix);
-  ASSERT_TRUE(ReadSqaFixConfig(e.s).ok());
-  if (!f.passwords.empty()) {
-    WriteFile(e.dir / "passwords.lst", f.passwords);
-    e.s.store.PwdListFile = e.dir / "passwords.lst";
-  }
-  ASSERT_TRUE(ReadSquishConfig(e.s).ok());
-  if (e.s.store.PwdListSet) ApplyPasswordList(e.s);
-  e.s.settings.SqafixConfigSave = 2;
-  ASSERT_TRUE(savebothconfig(e.s).ok());
-  l.squishOut = ReadFile(e.squishPath());
-  l.sqafixOut = ReadFile(e.sqafixPath());
-}
+using tvtest::Files;
+using tvtest::LoadAndSave;
+using tvtest::Loaded;
 
 std::vector<std::string> Lines(const std::string& t, bool stopAtCtrlZ) {
   FileShape shape;
@@ -125,7 +56,7 @@ void RoundTrip(const Files& f) {
   LoadAndSave(second, {first.squishOut, first.sqafixOut, f.passwords});
   if (::testing::Test::HasFatalFailure()) return;
   // The store as the saved files hold it is the store they were saved from.
-  EXPECT_EQ(Dump(second.env.s), Dump(first.env.s));
+  EXPECT_EQ(tvtest::Dump(second.env.s), tvtest::Dump(first.env.s));
   EXPECT_EQ(second.squishOut, first.squishOut);
   EXPECT_EQ(second.sqafixOut, first.sqafixOut);
 }

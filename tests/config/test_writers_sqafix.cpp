@@ -166,7 +166,7 @@ TEST(SqaFixWriter, SlotsAndTail) {
   const std::string fill(14, ' ');  // password column and empty group column
   EXPECT_EQ(GenerateSqaFixCfg(e.s),
             "Address 2:10/20\n"
-            "DefaultNodeGroups Ac\n"
+            "DefaultNodeGroups Ac ; old\n"
             "  DefaultNodeGroups X\n"
             "Node    2:10/1.0    a" +
                 fill +
