@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
+#include <functional>
 
 #include "config/readers.h"
 #include "config/writers.h"
 #include "pair_env.h"
+#include "random_pairs.h"
 
 using namespace tv;
 using tvtest::ReadFile;
@@ -26,22 +27,32 @@ std::vector<std::string> Lines(const std::string& t, bool stopAtCtrlZ) {
   return SplitLines(t, stopAtCtrlZ, shape);
 }
 
+// A raw line that the sqafix.cfg writer regenerates all the same.
+bool IsDefaultNodeGroups(const std::string& line) {
+  std::string head = line.substr(0, 17);
+  for (char& c : head) c = UpperAscii(c);
+  return head == "DEFAULTNODEGROUPS";
+}
+
 // Every raw line the reader kept is in the output, in order.
 void ExpectKeptLines(const std::vector<RawLine>& raw, const std::string& out, bool ctrlZ,
                      const char* what) {
   const auto lines = Lines(out, ctrlZ);
   size_t j = 0;
   for (const RawLine& r : raw) {
-    if (r.kind != RawLine::Text) continue;
+    if (r.kind != RawLine::Text || IsDefaultNodeGroups(r.text)) continue;
     while (j < lines.size() && lines[j] != r.text) ++j;
     ASSERT_LT(j, lines.size()) << what << ": lost line \"" << r.text << "\"";
     ++j;
   }
 }
 
-void RoundTrip(const Files& f) {
+// `configure` sets the settings of both loads; `withTail` compares the place of new NODE
+// lines too (a first save may move the lines around it).
+void RoundTrip(const Files& f, const std::function<void(Settings&)>& configure = {},
+               bool withTail = true) {
   Loaded first;
-  LoadAndSave(first, f);
+  LoadAndSave(first, f, configure);
   if (::testing::Test::HasFatalFailure()) return;
 
   // The kept lines and the framing of both files.
@@ -53,10 +64,10 @@ void RoundTrip(const Files& f) {
             first.sqafixOut.find("\r\n") != std::string::npos);
 
   Loaded second;
-  LoadAndSave(second, {first.squishOut, first.sqafixOut, f.passwords});
+  LoadAndSave(second, {first.squishOut, first.sqafixOut, f.passwords}, configure);
   if (::testing::Test::HasFatalFailure()) return;
   // The store as the saved files hold it is the store they were saved from.
-  EXPECT_EQ(tvtest::Dump(second.env.s), tvtest::Dump(first.env.s));
+  EXPECT_EQ(tvtest::Dump(second.env.s, withTail), tvtest::Dump(first.env.s, withTail));
   EXPECT_EQ(second.squishOut, first.squishOut);
   EXPECT_EQ(second.sqafixOut, first.sqafixOut);
 }
@@ -114,6 +125,32 @@ TEST(RoundTrip, RealisticFixture) {
     if (std::filesystem::exists(dir / name)) f.passwords = ReadFile((dir / name).string());
   }
   RoundTrip(f);
+}
+
+// Generated pairs under every address length and PointZero, with the other layout settings
+// mixed: the first save may rewrite the files, every later one gives the same bytes.
+TEST(RoundTrip, GeneratedPairs) {
+  tvtest::PairGenerator gen(20240611);
+  for (int i = 0; i < 20; ++i) {
+    for (bool pz : {true, false}) {
+      const Files f = gen.Next(pz);
+      for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE("pair " + std::to_string(i) + " PointZero " + std::to_string(pz) +
+                     " AddressLength " + std::to_string(level) + "\nsquish.cfg:\n" + f.squish +
+                     "\nsqafix.cfg:\n" + f.sqafix);
+        RoundTrip(
+            f,
+            [&](Settings& set) {
+              set.PointZero = pz;
+              set.AddressLength = level;
+              set.Use9 = (i + level) % 2 == 0;
+              set.KeepDollar = i % 3 == 0;
+            },
+            false);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
 }
 
 }  // namespace
