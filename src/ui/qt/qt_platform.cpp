@@ -8,8 +8,10 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QUrl>
+
+#include "core/launch.h"
+#include "ui/qt/options_dialog.h"
 
 namespace tv {
 namespace {
@@ -110,11 +112,16 @@ void QtPlatform::SetClipboard(const std::string& text) {
   QGuiApplication::clipboard()->setText(Q(text));
 }
 
-bool QtPlatform::Launch(const std::string& commandLine) {
-  return QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Q(commandLine)});
-}
+int QtPlatform::Launch(const std::string& commandLine) { return LaunchCommandLine(commandLine); }
 
 bool QtPlatform::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(Q(url))); }
+
+std::optional<OptionValues> QtPlatform::OptionsDialog(const OptionValues& shown,
+                                                      const std::string& settingsPath) {
+  TForm5 dialog(shown, Q(settingsPath), parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Values();
+}
 
 int QtPlatform::TextWidth(std::string_view text, FontKind font) {
   const QFontMetrics& m = font == FontKind::Window ? windowMetrics_
