@@ -18,6 +18,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The program's texts are plain: a description such as "<b>news</b>" is shown as it is typed,
+// and the line breaks stay line breaks (Qt would take a text that looks like HTML as HTML).
+void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+  QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform() { SetFonts(QApplication::font(), QApplication::font()); }
@@ -58,11 +66,11 @@ QStringList QtPlatform::NameFilters(const std::string& filter) {
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {
-  QMessageBox::information(parent_, title_, MessageText(text));
+  ShowPlain(parent_, QMessageBox::Information, title_, MessageText(text));
 }
 
 void QtPlatform::ShowError(const std::string& text) {
-  QMessageBox::critical(parent_, title_, MessageText(text));
+  ShowPlain(parent_, QMessageBox::Critical, title_, MessageText(text));
 }
 
 Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "build_info.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/info_windows.h"
+#include "ui/qt/qt_platform.h"
 #include "ui/qt/window_test_env.h"
 
 namespace {
@@ -117,6 +119,25 @@ TEST(ShowInfo, LinkTextsNeverHoldThePassword) {
   ASSERT_EQ(env.platform.messages.size(), 2u);
   EXPECT_TRUE(env.platform.messages[0].starts_with("Link: 2:463/5.0\r"));
   EXPECT_TRUE(env.platform.messages[1].starts_with("Area: SU.GENERAL\r"));
+}
+
+// The message box shows the CR line breaks as line breaks and the text as plain text, also
+// when a description looks like HTML.
+TEST(ShowInfo, TheBoxShowsLineBreaksAndPlainText) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    format = box->textFormat();
+    box->accept();
+  });
+  platform.ShowMessage("Area: X\rDescription: <b>news</b>\rLinks: 1\r");
+  EXPECT_EQ(shown, "Area: X\nDescription: <b>news</b>\nLinks: 1\n");
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 // Runs `look` on the modal window the action opens, then closes it with its "Ok" button.

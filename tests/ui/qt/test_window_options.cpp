@@ -156,6 +156,7 @@ TEST(Options, TheDialogsControls) {
       EXPECT_TRUE(d->findChild<QRadioButton*>("RadioGroup2_2")->isChecked());
       EXPECT_FALSE(d->findChild<QCheckBox*>("CheckBox6")->isChecked());
       EXPECT_EQ(d->findChild<QCheckBox*>("CheckBox3")->text(), "Add \".0\" for nodes");
+      EXPECT_EQ(d->focusWidget(), d->findChild<QPushButton*>("Button1"));
       c.act(d);
     });
     EXPECT_EQ(platform.OptionsDialog(shown, "/home/sysop/tallivar.ini"), c.result);
