@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds Tallivar and either runs the tests or opens the
-# editor on the bundled example configuration.
+# Sets up a fresh Debian 12 machine, builds Tallivar and either runs the tests, opens the
+# editor on the bundled example configuration or makes the Debian package.
 #
-#   ./dev.sh test      install what is missing, build (warnings as errors), run every test
-#   ./dev.sh example   install what is missing, build, open the editor on a copy of examples/
+#   ./dev.sh test              install what is missing, build (warnings as errors), run every test
+#   ./dev.sh example           install what is missing, build, open the editor on a copy of
+#                              examples/ in scratch/example (kept from run to run)
+#   ./dev.sh example --fresh   the same on a fresh copy of examples/
+#   ./dev.sh package           build a Release and make build-deb/tallivar_<version>_<arch>.deb
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="${TALLIVAR_BUILD_DIR:-$here/build}"
+# desktop-file-utils and man-db check the installed menu entry and manual page (a test).
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
-          fonts-dejavu-core xvfb xauth)
+          fonts-dejavu-core xvfb xauth desktop-file-utils man-db)
 
+# Installs the packages above and any named as arguments.
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -40,10 +45,13 @@ case "${1:-}" in
     install_missing
     build_all
     scratch="${TALLIVAR_SCRATCH:-$here/scratch/example}"
-    rm -rf "$scratch"
-    mkdir -p "$scratch"
-    cp "$here"/examples/* "$scratch"/
-    # The window is a module loaded from beside the executable.
+    # Edits saved in the scratch copy survive the next start; --fresh starts from examples/.
+    if [ "${2:-}" = "--fresh" ]; then rm -rf "$scratch"; fi
+    if [ ! -d "$scratch" ]; then
+      mkdir -p "$scratch"
+      cp "$here"/examples/* "$scratch"/
+    fi
+    # The window is a module loaded from beside the executable; both are refreshed.
     cp "$build/src/tallivar" "$build/src/libtallivar_window.so" "$scratch"/
     cd "$scratch"
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -54,8 +62,22 @@ case "${1:-}" in
     echo "Editing the example configuration in $scratch"
     exec ./tallivar
     ;;
+  package)
+    # dpkg-dev gives Debian's hardening flags; cpack itself comes with cmake.
+    install_missing dpkg-dev
+    deb="${TALLIVAR_DEB_BUILD_DIR:-$here/build-deb}"
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    cmake -S "$here" -B "$deb" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLIVAR_WERROR=ON \
+          -DTALLIVAR_TESTS=OFF -DTALLIVAR_BENCH=OFF \
+          -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+          -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+          -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    cmake --build "$deb" -j "$(nproc)"
+    (cd "$deb" && cpack -G DEB)
+    ls "$deb"/tallivar_*.deb
+    ;;
   *)
-    echo "usage: $0 test|example" >&2
+    echo "usage: $0 test | example [--fresh] | package" >&2
     exit 2
     ;;
 esac

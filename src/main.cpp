@@ -5,10 +5,13 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "core/console_platform.h"
+#include "core/install_layout.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -33,28 +36,49 @@ namespace {
 [[noreturn]] void RunConsole(int argc, char** argv) {
   std::vector<std::string> params(argv + 1, argv + argc);
   tv::ConsolePlatform platform;
-  tv::Session session(platform, tv::SettingsPathFor(tv::ExecutablePath(argv[0])));
+  tv::Session session(platform, tv::LocateSettingsFile(tv::ExecutablePath(argv[0]),
+                                                       tv::SettingsEnv::FromProcess()));
   const tv::StartupResult r = tv::Startup(session, params);
   ExitNow(r.exitCode);
 }
 
 #ifdef TALLIVAR_WITH_GUI
-// Loads the window module and runs the window. The module is looked for beside the executable,
-// then in the build tree it was made in. A module that is there but does not load is reported,
-// not replaced by the other one: it is the one the operator installed.
-int RunWindow(int argc, char** argv) {
-  using Entry = int (*)(int, char**);
-  std::string exeDir;
-  tv::SettingsPathFor(tv::ExecutablePath(argv[0]), nullptr, &exeDir);
-  std::string path = exeDir + TALLIVAR_WINDOW_MODULE;
-  if (::access(path.c_str(), F_OK) != 0)
-    path = TALLIVAR_WINDOW_MODULE_DIR "/" TALLIVAR_WINDOW_MODULE;
+// Qt aborts the process when it finds no display to open a window on.
+bool DisplayAvailable() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
 
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+// Without a display the window cannot open: the command-line help goes to standard output, as
+// the window would have shown it, and the reason to standard error.
+int NoDisplay(const char* argv0) {
+  tv::ConsolePlatform(stdout, stderr).ShowMessage(tv::CommandLineHelp());
+  std::fprintf(stderr,
+               "%s: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+               "set). Start it from the desktop, or for tests and screenshots under a virtual "
+               "X server: xvfb-run -a %s\n",
+               argv0, argv0);
+  return 1;
+}
+
+// Loads the window module and runs the window. The module is found beside the executable or in
+// the install's private library directory, and only in a place no other user can change.
+int RunWindow(int argc, char** argv) {
+  if (!DisplayAvailable()) return NoDisplay(argv[0]);
+  using Entry = int (*)(int, char**);
+  const tv::ModuleLookup found = tv::FindWindowModule(tv::DirectoryOf(tv::ExecutablePath(argv[0])));
+  if (found.path.empty()) {
+    std::fprintf(stderr, "%s\n", found.error.c_str());
+    return 1;
+  }
+  void* module = ::dlopen(found.path.c_str(), RTLD_NOW | RTLD_LOCAL);
   void* symbol = module ? ::dlsym(module, "tallivar_run_window") : nullptr;
   if (symbol == nullptr) {
     const char* why = ::dlerror();
-    std::fprintf(stderr, "Tallivar: cannot load the window module %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "Tallivar: cannot load the window module %s: %s\n", found.path.c_str(),
                  why ? why : "no entry tallivar_run_window");
     return 1;
   }

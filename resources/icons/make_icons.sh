@@ -1,5 +1,5 @@
 #!/bin/sh
-# Draws the tool bar icons (32 x 32) and the main icon with ImageMagick. The PNG files are kept
+# Draws the tool bar icons (32 x 32) with ImageMagick (the program's icon: make_app_icon.sh). The PNG files are kept
 # in the repository; run this again only to change a picture.
 set -e
 cd "$(dirname "$0")"
@@ -37,8 +37,3 @@ $C -fill '#2060d0' -stroke '#103070' -strokewidth 1 -draw 'circle 16,16 16,2' \
    -fill white -stroke none -draw 'circle 16,9 16,7' -draw 'rectangle 14,13 18,25' ZICON_6.png
 $C -fill '#20a040' -stroke '#105020' -strokewidth 1 -draw 'circle 16,16 16,2' \
    -fill white -stroke none -font DejaVu-Sans-Bold -pointsize 20 -gravity center -annotate +0+1 '?' ZICON_7.png
-convert -size 48x48 xc:none -fill '#fafafa' -stroke '#303030' -strokewidth 2 -draw 'rectangle 3,3 44,44' \
-   -strokewidth 1 -draw 'line 3,15 44,15' -draw 'line 3,26 44,26' -draw 'line 3,36 44,36' \
-   -draw 'line 15,3 15,44' -draw 'line 28,3 28,44' \
-   -fill '#800000' -stroke none -draw 'rectangle 18,23 25,24' -fill '#0000ff' -draw 'rectangle 10,16 14,25' \
-   -fill '#008000' -draw 'rectangle 31,33 41,34' tallivar.png

@@ -1,9 +1,6 @@
 #include "core/console_platform.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include "core/launch.h"
 
 namespace tv {
 
@@ -60,16 +57,8 @@ std::optional<std::string> ConsolePlatform::OpenFileDialog(const std::string&, c
 
 void ConsolePlatform::SetClipboard(const std::string&) {}
 
-bool ConsolePlatform::Launch(const std::string& commandLine) {
-  // Reap children of earlier launches that have ended, so they do not linger as zombies.
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
-  std::string cmd = commandLine;
-  char sh[] = "/bin/sh";
-  char dashC[] = "-c";
-  char* argv[] = {sh, dashC, cmd.data(), nullptr};
-  pid_t pid = 0;
-  return posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) == 0;
+int ConsolePlatform::Launch(const std::string& commandLine) {
+  return LaunchCommandLine(commandLine);
 }
 
 bool ConsolePlatform::OpenUrl(const std::string&) { return false; }

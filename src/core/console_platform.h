@@ -23,8 +23,8 @@ class ConsolePlatform : public Platform {
   std::optional<std::string> OpenFileDialog(const std::string& title,
                                             const std::string& filter) override;
   void SetClipboard(const std::string& text) override;
-  // Runs the command line through /bin/sh -c without waiting for it.
-  bool Launch(const std::string& commandLine) override;
+  // Starts the command line without a shell and without waiting for it (LaunchCommandLine).
+  int Launch(const std::string& commandLine) override;
   bool OpenUrl(const std::string& url) override;
   // 7 pixels per character (UTF-8 code point), whatever the font.
   int TextWidth(std::string_view text, FontKind font) override;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/option_values.h"
+
 namespace tv {
 
 enum class Answer { Yes, No, Cancel };
@@ -33,13 +35,22 @@ class Platform {
   virtual std::optional<std::string> OpenFileDialog(const std::string& title,
                                                     const std::string& filter) = 0;
   virtual void SetClipboard(const std::string& text) = 0;
-  // Starts a command line without waiting for it; false when it could not be started.
-  virtual bool Launch(const std::string& commandLine) = 0;
+  // Starts a command line without waiting for it: 0 when it was started, else the number of
+  // the failure (LaunchErrorNumber: 2 file not found, 3 path not found, 5 access denied, ...).
+  virtual int Launch(const std::string& commandLine) = 0;
   virtual bool OpenUrl(const std::string& url) = 0;
   // The application title, once the configuration is read; boxes shown after it carry it.
   virtual void SetTitle(const std::string& title) { (void)title; }
   // Width in pixels of a UTF-8 text in the given font.
   virtual int TextWidth(std::string_view text, FontKind font) = 0;
+  // The Options dialog filled with `shown`; `settingsPath` is shown too, read-only, so the sysop
+  // knows which file it edits. The values as confirmed with OK, or nullopt (Cancel, Escape).
+  virtual std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
+                                                    const std::string& settingsPath) {
+    (void)shown;
+    (void)settingsPath;
+    return std::nullopt;
+  }
 };
 
 }  // namespace tv

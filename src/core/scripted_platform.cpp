@@ -40,6 +40,18 @@ std::optional<std::string> ScriptedPlatform::OpenFileDialog(const std::string& t
   return Pop(files, std::nullopt);
 }
 
+std::optional<OptionValues> ScriptedPlatform::OptionsDialog(const OptionValues& shown,
+                                                            const std::string& settingsPath) {
+  optionsShown.push_back(shown);
+  optionsFiles.push_back(settingsPath);
+  if (optionAnswers.empty()) return std::nullopt;
+  const std::function<bool(OptionValues&)> answer = std::move(optionAnswers.front());
+  optionAnswers.pop_front();
+  OptionValues v = shown;
+  if (!answer(v)) return std::nullopt;
+  return v;
+}
+
 int ScriptedPlatform::TextWidth(std::string_view text, FontKind) { return FixedTextWidth(text); }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,12 @@ class ScriptedPlatform : public Platform {
   std::deque<Answer> answers;                     // for Confirm
   std::deque<std::optional<std::string>> inputs;  // for InputBox; nullopt = Cancel
   std::deque<std::optional<std::string>> files;   // for both file dialogs; nullopt = Cancel
-  bool launchSucceeds = true;
+  int launchResult = 0;  // what every Launch returns (0: started)
+  // For OptionsDialog: each entry changes the values shown and says whether OK was pressed;
+  // an empty queue cancels.
+  std::deque<std::function<bool(OptionValues&)>> optionAnswers;
+  std::vector<OptionValues> optionsShown;  // the values each Options dialog was filled with
+  std::vector<std::string> optionsFiles;   // the settings path each one showed
 
   void ShowMessage(const std::string& text) override {
     messages.push_back(text);
@@ -45,9 +51,9 @@ class ScriptedPlatform : public Platform {
   std::optional<std::string> OpenFileDialog(const std::string& title,
                                             const std::string& filter) override;
   void SetClipboard(const std::string& text) override { clipboard.push_back(text); }
-  bool Launch(const std::string& commandLine) override {
+  int Launch(const std::string& commandLine) override {
     launched.push_back(commandLine);
-    return launchSucceeds;
+    return launchResult;
   }
   bool OpenUrl(const std::string& url) override {
     urls.push_back(url);
@@ -55,6 +61,8 @@ class ScriptedPlatform : public Platform {
   }
   // 7 pixels per UTF-8 code point, whatever the font.
   int TextWidth(std::string_view text, FontKind font) override;
+  std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
+                                            const std::string& settingsPath) override;
 };
 
 }  // namespace tv

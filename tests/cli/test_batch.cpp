@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "build_info.h"
 #include "cli/batch.h"
 #include "support/testutil.h"
 
@@ -186,31 +187,94 @@ TEST(BatchMode, LoadsNoQt) {
   EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << r.err;
 }
 
-// The window is a module found beside the executable, else in the build tree. A module beside
-// it that does not load is reported in one line and not replaced by the build tree's.
-TEST(WindowModule, FoundBesideTheExecutableOrInTheBuildTree) {
-  const std::string name = "libtallivar_window.so";
+// The window is a module found beside the executable or in the install's private library
+// directory, from nowhere else, and never from a place other users can change. Every refusal
+// is one line on standard error.
+TEST(WindowModule, FoundOnlyBesideTheExecutableOrInThePrivateLibraryDirectory) {
+  const std::string name = TALLIVAR_WINDOW_MODULE;
   if (!tvtest::Exists((std::filesystem::path(TALLIVAR_BINARY).parent_path() / name).string()))
     GTEST_SKIP() << "built without the window";
+  enum class Module { None, Broken, BrokenInstalled, OthersCanWrite };
   struct Case {
-    bool brokenModule;  // a file that is no module lies beside the executable
-    std::string err;    // the start of the one line on standard error
+    Module module;
+    std::string err;  // the start of the one line on standard error
   };
   const std::vector<Case> cases = {
-      {true, "Tallivar: cannot load the window module "},
-      // Here the build tree's module loads and finds no display.
-      {false, "Tallivar: no display found."},
+      {Module::None, "Tallivar: the window module " + name + " is neither beside the executable"},
+      {Module::Broken, "Tallivar: cannot load the window module "},
+      {Module::BrokenInstalled, "Tallivar: cannot load the window module "},
+      {Module::OthersCanWrite, "Tallivar: refusing to load the window module "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
-    Node node;
-    if (c.brokenModule) WriteFile(node.dir / name, "not a module\n");
-    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + node.dir.path()};
-    auto r = node.Run({}, &env);
+    TempDir root;
+    const std::string bin = root / "bin/";
+    std::filesystem::create_directories(bin + TALLIVAR_PRIVATE_LIBDIR);
+    std::filesystem::copy_file(TALLIVAR_BINARY, bin + "tallivar");
+    const std::string module =
+        c.module == Module::BrokenInstalled ? bin + TALLIVAR_PRIVATE_LIBDIR "/" + name : bin + name;
+    if (c.module != Module::None) WriteFile(module, "not a module\n");
+    if (c.module == Module::OthersCanWrite)
+      std::filesystem::permissions(module, std::filesystem::perms(0666));
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + root.path(),
+                                          "QT_QPA_PLATFORM=offscreen"};
+    auto r = tvtest::Run({bin + "tallivar"}, root.path(), &env);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(r.err.find(node.dir / name) != std::string::npos, c.brokenModule) << r.err;
+    EXPECT_EQ(r.err.find(module) != std::string::npos, c.module != Module::None) << r.err;
+  }
+}
+
+// With no display the window cannot open: zero to two parameters print the command-line help
+// on standard output and the reason on standard error.
+TEST(WindowModule, WithoutADisplayPrintsTheHelp) {
+  if (!tvtest::Exists(
+          (std::filesystem::path(TALLIVAR_BINARY).parent_path() / TALLIVAR_WINDOW_MODULE).string()))
+    GTEST_SKIP() << "built without the window";
+  std::string help = tv::CommandLineHelp();
+  std::replace(help.begin(), help.end(), '\r', '\n');
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"+RO"}, {"+RO", "2:10/5"}}) {
+    Node node;
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + node.dir.path()};
+    auto r = node.Run(args, &env);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, help + "\n");
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("xvfb-run -a"), std::string::npos) << r.err;
+  }
+}
+
+// An installed program with no settings beside it keeps them in the user's configuration
+// directory, and its default log and configuration files are there too.
+TEST(Settings, AnInstalledProgramKeepsThemInTheUsersConfigurationDirectory) {
+  TempDir root;
+  const std::string bin = root / "bin/", conf = root / "home/.config/tallivar/";
+  std::filesystem::create_directories(bin + TALLIVAR_PRIVATE_LIBDIR);
+  std::filesystem::copy_file(TALLIVAR_BINARY, bin + "tallivar");
+  WriteFile(bin + TALLIVAR_PRIVATE_LIBDIR "/" TALLIVAR_WINDOW_MODULE, "");
+  std::filesystem::create_directories(conf);
+  WriteFile(conf + "squish.cfg", kSquish);
+  WriteFile(conf + "sqafix.cfg", kSqafix);
+  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + root / "home"};
+  auto r = tvtest::Run({bin + "tallivar", "+RO", "2:10/5", "*", "-va"}, root.path(), &env);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(tvtest::Exists(bin + "tallivar.ini"));
+  EXPECT_NE(ReadFile(conf + "tallivar.ini").find("Log=" + conf + "tallivar.log"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(conf + "tallivar.log").find("command-line parameters mode"),
+            std::string::npos);
+  EXPECT_TRUE(tvtest::Exists(conf + "squish.bak"));
+}
+
+// The programs name no directory of the machine they were built on.
+TEST(WindowModule, NoBuildTreePathInTheBuiltPrograms) {
+  const std::filesystem::path exe(TALLIVAR_BINARY);
+  const std::string buildTree = exe.parent_path().parent_path().string();
+  for (const std::filesystem::path& file : {exe, exe.parent_path() / TALLIVAR_WINDOW_MODULE}) {
+    if (!tvtest::Exists(file.string())) continue;
+    EXPECT_EQ(ReadFile(file.string()).find(buildTree), std::string::npos) << file;
   }
 }
 

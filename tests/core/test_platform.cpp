@@ -33,7 +33,7 @@ TEST(ConsolePlatform, MessagesGoToTheirStreamsWithLineBreaks) {
   EXPECT_EQ(p.SaveFileDialog("t", "cfg", "All|*.*"), std::nullopt);
   EXPECT_EQ(p.OpenFileDialog("t", "All|*.*"), std::nullopt);
   EXPECT_FALSE(p.OpenUrl("http://example.org"));
-  EXPECT_TRUE(p.Launch("exit 0"));
+  EXPECT_EQ(p.Launch("/nonexistent-dir/toss"), 3);  // started without a shell: path not found
   EXPECT_EQ(p.TextWidth("abc", FontKind::Grid), 21);
   EXPECT_EQ(p.TextWidth("\xD0\x9F\xD1\x80", FontKind::Window), 14);  // two code points
 }
@@ -55,12 +55,29 @@ TEST(ScriptedPlatform, QueuesAndRecords) {
   p.ShowMessage("m");
   p.ShowError("e");
   p.SetClipboard("clip");
-  EXPECT_TRUE(p.Launch("toss.bat"));
+  EXPECT_EQ(p.Launch("toss.bat"), 0);
+  p.launchResult = 2;
+  EXPECT_EQ(p.Launch("toss.bat"), 2);
   EXPECT_EQ(p.messages, std::vector<std::string>{"m"});
   EXPECT_EQ(p.errors, std::vector<std::string>{"e"});
   EXPECT_EQ(p.clipboard, std::vector<std::string>{"clip"});
-  EXPECT_EQ(p.launched, std::vector<std::string>{"toss.bat"});
+  EXPECT_EQ(p.launched, (std::vector<std::string>{"toss.bat", "toss.bat"}));
   EXPECT_EQ(p.TextWidth("\xD0\x9F!", FontKind::GridBold), 14);
+
+  // Options: each answer edits the values shown and says OK; an empty queue cancels.
+  p.optionAnswers.push_back([](OptionValues& v) {
+    v.AutoWidth = true;
+    return true;
+  });
+  p.optionAnswers.push_back([](OptionValues&) { return false; });
+  OptionValues shown;
+  const std::optional<OptionValues> first = p.OptionsDialog(shown, "/x/tallivar.ini");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->AutoWidth);
+  EXPECT_EQ(p.OptionsDialog(shown, "/x/tallivar.ini"), std::nullopt);
+  EXPECT_EQ(p.OptionsDialog(shown, "/x/tallivar.ini"), std::nullopt);
+  EXPECT_EQ(p.optionsShown.size(), 3u);
+  EXPECT_EQ(p.optionsFiles.back(), "/x/tallivar.ini");
 }
 
 }  // namespace

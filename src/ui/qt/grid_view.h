@@ -38,6 +38,8 @@ class GridView : public QTableView {
   void rowMoved(int fromRow, int toRow);
   // The current cell or the selection changed (the status bar follows it).
   void currentCellChanged();
+  // A key was released over the grid (the grid's key bindings act on release).
+  void keyReleased(int key, Qt::KeyboardModifiers modifiers);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -46,6 +48,7 @@ class GridView : public QTableView {
   // The view's own type-ahead and copy are not the program's: the grid keys are its own.
   void keyboardSearch(const QString&) override {}
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   void SyncSelectionToGrid();

@@ -76,6 +76,7 @@ MainWindow::MainWindow(Session& s, QWidget* parent) : QMainWindow(parent), s_(s)
   RefreshStatusBar();
   // The password list and the notes.
   FinishStartup(s_);
+  notesRead_ = s_.settings.ShowNote;
 }
 
 MainWindow::~MainWindow() {
@@ -133,6 +134,8 @@ void MainWindow::BuildPages() {
     connect(view->gridModel(), &QAbstractItemModel::dataChanged, this,
             &MainWindow::RefreshStatusBar);
   connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::OnTabChanged);
+  for (GridView* view : {grid1_, grid2_})
+    connect(view, &GridView::keyReleased, this, &MainWindow::GridKeyUp);
 }
 
 void MainWindow::OnTabChanged(int index) {
@@ -170,7 +173,9 @@ std::array<QString, 4> MainWindow::statusTexts() const {
   return out;
 }
 
-bool MainWindow::FormCloseQuery() {
+bool MainWindow::FormCloseQuery() { return SaveLastChanges(); }
+
+bool MainWindow::SaveLastChanges() {
   if (!s_.store.SquishChanged && !s_.store.SqaChanged) return true;
   switch (s_.platform.Confirm("Save last changes in config?", true)) {
     case Answer::Cancel:
@@ -180,7 +185,7 @@ bool MainWindow::FormCloseQuery() {
     case Answer::Yes:
       break;
   }
-  // A save that failed keeps the window, so that nothing is lost.
+  // A save that failed stops the caller (the window stays open), so that nothing is lost.
   return Reported(tv::savebothconfig(s_));
 }
 

@@ -46,6 +46,16 @@ class MainWindow : public QMainWindow {
   void Quit1Click();
   void Repaint1Click();
 
+  // The information window, the Options dialog and the tosser (Misc menu, tool bar, Ctrl+I,
+  // Ctrl+O and Ctrl+T on either grid).
+  void ShowInfo();
+  void Options1Click();
+  void ToolButton6Click();
+  // The Help menu: the legend and the about window; Lab4Click opens the installed README.
+  void Legend1Click();
+  void Abuot1Click();
+  void Lab4Click();
+
   // The save prompt: true when the window may close.
   bool FormCloseQuery();
 
@@ -59,6 +69,11 @@ class MainWindow : public QMainWindow {
   void BuildToolBar();
   void RefreshStatusBar();
   void OnTabChanged(int index);
+  // A key released on either grid: the window's own bindings.
+  void GridKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  // "Save last changes in config?" when something is unsaved: Yes saves all, No goes on as
+  // the files are, Cancel stops. True when the caller may go on.
+  bool SaveLastChanges();
   // Shows a failed save's text in an error box; true when it succeeded.
   bool Reported(const Status& st);
   void FormClose();
@@ -76,6 +91,7 @@ class MainWindow : public QMainWindow {
   QLabel* label1_ = nullptr;
   std::array<QLabel*, 4> panels_{};
   bool switchingPage_ = false;
+  bool notesRead_ = false;  // the notes file has been read (at start-up only when shown)
   bool closed_ = false;
 };
 

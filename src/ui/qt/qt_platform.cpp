@@ -8,13 +8,23 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QUrl>
+
+#include "core/launch.h"
+#include "ui/qt/options_dialog.h"
 
 namespace tv {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The program's texts are plain: a description such as "<b>news</b>" is shown as it is typed,
+// and the line breaks stay line breaks (Qt would take a text that looks like HTML as HTML).
+void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+  QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
 
 }  // namespace
 
@@ -56,11 +66,11 @@ QStringList QtPlatform::NameFilters(const std::string& filter) {
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {
-  QMessageBox::information(parent_, title_, MessageText(text));
+  ShowPlain(parent_, QMessageBox::Information, title_, MessageText(text));
 }
 
 void QtPlatform::ShowError(const std::string& text) {
-  QMessageBox::critical(parent_, title_, MessageText(text));
+  ShowPlain(parent_, QMessageBox::Critical, title_, MessageText(text));
 }
 
 Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
@@ -110,11 +120,16 @@ void QtPlatform::SetClipboard(const std::string& text) {
   QGuiApplication::clipboard()->setText(Q(text));
 }
 
-bool QtPlatform::Launch(const std::string& commandLine) {
-  return QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Q(commandLine)});
-}
+int QtPlatform::Launch(const std::string& commandLine) { return LaunchCommandLine(commandLine); }
 
 bool QtPlatform::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(Q(url))); }
+
+std::optional<OptionValues> QtPlatform::OptionsDialog(const OptionValues& shown,
+                                                      const std::string& settingsPath) {
+  TForm5 dialog(shown, Q(settingsPath), parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Values();
+}
 
 int QtPlatform::TextWidth(std::string_view text, FontKind font) {
   const QFontMetrics& m = font == FontKind::Window ? windowMetrics_

@@ -34,9 +34,11 @@ class QtPlatform : public Platform {
   std::optional<std::string> OpenFileDialog(const std::string& title,
                                             const std::string& filter) override;
   void SetClipboard(const std::string& text) override;
-  bool Launch(const std::string& commandLine) override;
+  int Launch(const std::string& commandLine) override;
   bool OpenUrl(const std::string& url) override;
   int TextWidth(std::string_view text, FontKind font) override;
+  std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
+                                            const std::string& settingsPath) override;
 
   // "Name (*.x)|*.x|Other|*.y;*.z" as Qt name filters; "*.*" becomes "*" (every file here).
   static QStringList NameFilters(const std::string& filter);

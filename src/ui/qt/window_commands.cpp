@@ -1,5 +1,5 @@
-// The main window's menu and tool bar, and the commands that work in this build: saving,
-// quitting and "Repaint". Items whose commands are not there yet are present and disabled.
+// The main window's menu and tool bar, and the commands of the File menu and "Repaint". Items
+// whose commands are not there yet are present and disabled.
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
@@ -106,6 +106,10 @@ void MainWindow::BuildMenus() {
   enable("savesqa", &MainWindow::savesqaClick);
   enable("Quit1", &MainWindow::Quit1Click);
   enable("Repaint1", &MainWindow::Repaint1Click);
+  enable("ShowInfo1", &MainWindow::ShowInfo);
+  enable("Options1", &MainWindow::Options1Click);
+  enable("Legend1", &MainWindow::Legend1Click);
+  enable("About1", &MainWindow::Abuot1Click);
 }
 
 void MainWindow::BuildToolBar() {
@@ -128,11 +132,11 @@ void MainWindow::BuildToolBar() {
       {nullptr, nullptr, nullptr, nullptr},
       {"ToolButton4", "Find", ":/ZICON_3", nullptr},
       {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton6", "Extern util: Toss", ":/ZICON_4", nullptr},
+      {"ToolButton6", "Extern util: Toss", ":/ZICON_4", &MainWindow::ToolButton6Click},
       {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton8", "Options", ":/ZICON_5", nullptr},
-      {"ToolButton3", "Information", ":/ZICON_6", nullptr},
-      {"ToolButton10", "About", ":/ZICON_7", nullptr},
+      {"ToolButton8", "Options", ":/ZICON_5", &MainWindow::Options1Click},
+      {"ToolButton3", "Information", ":/ZICON_6", &MainWindow::ShowInfo},
+      {"ToolButton10", "About", ":/ZICON_7", &MainWindow::Abuot1Click},
   };
   for (const Button& b : buttons) {
     if (!b.name) {

@@ -60,8 +60,8 @@ TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
   }
   EXPECT_EQ(menus, QStringList({"File", "Areas", "Links", "Group", "Substring", "Misc", "Help"}));
   EXPECT_EQ(items, 41);  // the four sort items are in their own sub-menu
-  EXPECT_EQ(enabled,
-            QStringList({"SaveSquishCfg1", "Saveconfigas1", "savesqa", "Quit1", "Repaint1"}));
+  EXPECT_EQ(enabled, QStringList({"SaveSquishCfg1", "Saveconfigas1", "savesqa", "Quit1",
+                                  "ShowInfo1", "Options1", "Repaint1", "Legend1", "About1"}));
   EXPECT_EQ(w.findChild<QAction*>("SaveSquishCfg1")->shortcut(), QKeySequence("Ctrl+S"));
   EXPECT_EQ(w.findChild<QAction*>("Saveconfigas1")->shortcut(), QKeySequence("Ctrl+A"));
   EXPECT_EQ(w.findChild<QAction*>("Find1")->shortcut(), QKeySequence("Ctrl+F"));
