@@ -27,10 +27,12 @@ bool IsDirectory(const std::string& path) {
 }
 
 // Owned by the user or by root, and writable by nobody else (`stickyOk`: a sticky directory
-// may be writable by everyone).
+// may be writable by everyone). Write access for root's own group (gid 0) counts as root's: a
+// checkout made under a umask of 002 by root stays loadable.
 std::string OwnerReason(const std::string& path, const struct stat& st, bool stickyOk) {
   if (st.st_uid != ::geteuid() && st.st_uid != 0) return path + " belongs to another user";
-  const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  const mode_t groupWrite = st.st_gid == 0 ? 0 : S_IWGRP;
+  const bool othersWrite = (st.st_mode & (groupWrite | S_IWOTH)) != 0;
   if (othersWrite && !(stickyOk && (st.st_mode & S_ISVTX)))
     return path + " is writable by other users";
   return {};

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "build_info.h"
 #include "core/install_layout.h"
@@ -37,19 +38,27 @@ TEST(InstallLayout, CodeLoadsOnlyFromPlacesNobodyElseCanChange) {
   TempDir d;
   const std::string file = d / "m.so";
   WriteFile(file, "x");
+  // Group write access counts as someone else's unless the group is root's own.
+  const bool root = ::geteuid() == 0;
+  const gid_t otherGroup = root ? 4242 : ::getegid();
   struct Case {
     mode_t fileMode, dirMode;
+    gid_t fileGroup;
     const char* reason;  // what the refusal says, empty when accepted
   };
-  const Case cases[] = {
-      {0644, 0700, ""},
-      {0755, 0755, ""},
-      {0664, 0700, "m.so is writable by other users"},
-      {0646, 0700, "m.so is writable by other users"},
-      {0644, 0777, "is writable by other users"},
-      {0644, 01777, ""},  // sticky, as /tmp: nobody can replace another's file
+  std::vector<Case> cases = {
+      {0644, 0700, otherGroup, ""},
+      {0755, 0755, otherGroup, ""},
+      {0664, 0700, otherGroup, "m.so is writable by other users"},
+      {0646, 0700, otherGroup, "m.so is writable by other users"},
+      {0644, 0777, otherGroup, "is writable by other users"},
+      {0644, 01777, otherGroup, ""},  // sticky, as /tmp: nobody can replace another's file
   };
+  if (root) cases.push_back({0664, 0700, 0, ""});
   for (const Case& c : cases) {
+    if (root) {
+      ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), c.fileGroup), 0);
+    }
     ::chmod(file.c_str(), c.fileMode);
     ::chmod(d.path().c_str(), c.dirMode);
     const std::string why = UntrustedReason(file);
