@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ int RunWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A file size limit (ulimit -f) then makes a write fail with a message instead of killing the
+  // process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 #ifdef TALLIVAR_WITH_GUI
   if (argc - 1 <= 2) return RunWindow(argc, argv);
 #endif

@@ -240,26 +240,36 @@ std::string NodeLine(const Session& s, const TLinkRec& link, bool atTail) {
 
 std::string GenerateSqaFixCfg(Session& s) { return SqaGenerator(s).Run(); }
 
-Status savesqaClick(Session& s) {
+Status savesqaClick(Session& s, SaveMode mode) {
   s.log.Debug("save sqa begin");
   const std::string name = SqafixCfgPath(s.ini);
   s.log.Debug("save sqa proc");
   const std::string bytes = GenerateSqaFixCfg(s);
-  Status st = SafeWriteFile(name, bytes, BackupName(name));
+  FileStamp saved;
+  Status st = SafeWriteFile(name, bytes, ConfigSaveOptions(name, mode, s.store.SqaStamp, saved));
   if (!st.ok()) return st;
+  s.store.SqaStamp = saved;
   s.log.Line("Save sqafix config " + name);
   s.store.SqaChanged = false;
   s.log.Debug("save sqa end");
   return st;
 }
 
-Status savebothconfig(Session& s) {
-  s.log.Debug("saveboth begin");
-  Status st = SaveSquishCfg(s);
-  if (!st.ok()) return st;  // a failed save stops the command; both flags stay as they are
+bool SqaFixSaveDue(const Session& s) {
   const int mode = s.settings.SqafixConfigSave;
-  if (mode == 2 || (mode == 1 && s.store.SqaChanged)) {
-    st = savesqaClick(s);
+  return mode == 2 || (mode == 1 && s.store.SqaChanged);
+}
+
+Status savebothconfig(Session& s, const SaveStep& step) {
+  auto save = [&](bool squish) {
+    if (step) return step(squish);
+    return squish ? SaveSquishCfg(s) : savesqaClick(s);
+  };
+  s.log.Debug("saveboth begin");
+  Status st = save(true);
+  if (!st.ok()) return st;  // a failed save stops the command; both flags stay as they are
+  if (SqaFixSaveDue(s)) {
+    st = save(false);
     if (!st.ok()) return st;
   }
   s.log.Debug("save both end");

@@ -523,7 +523,8 @@ Status ReadSquishInPieces(Session& s) {
   const std::string path = SquishCfgPath(s.ini);
   ChunkReader in;
   std::string_view piece;
-  if (!in.Open(path) || !in.Next(piece)) return Status::Error("Error open file " + path);
+  if (!in.Open(path) || !in.Next(piece))
+    return Status::Error("Error open file " + path + ": " + in.why());
   std::vector<SquishPart> parts(1);
   parts[0].main = s.store.MainAddr;
   SquishReader reader(s, path, parts[0]);
@@ -531,12 +532,13 @@ Status ReadSquishInPieces(Session& s) {
   LineSplitter split(true, shape, [&](std::string_view l) { reader.Line(l); });
   while (!piece.empty()) {
     split.Feed(piece);
-    if (!in.Next(piece)) return Status::Error("Error open file " + path);
+    if (!in.Next(piece)) return Status::Error("Error open file " + path + ": " + in.why());
   }
   split.Finish();
   reader.End();
   parts[0].shape = shape;
   JoinSquishRuns(s, parts, shape.tail);
+  s.store.SquishStamp = in.stamp();
   ReconcileDescriptions(s);
   return Status::Ok();
 }
