@@ -156,32 +156,31 @@ void SyncDir(const std::string& path) {
   ::close(fd);
 }
 
-// Puts a copy of `from` (whose status is `old`) at a fresh temporary name beside `target`: a
-// hard link where the file system allows it, else a byte copy with the same owner, attributes
-// and permission bits.
-bool StageCopy(const std::string& from, const struct stat& old, mode_t mode,
-               const std::string& target, std::string& staged) {
+// Puts a copy of `from` (whose status is `old`) at a fresh temporary name beside `target`, which
+// `guard` tracks: a hard link where the file system allows it, else a byte copy with the same
+// owner, attributes and permission bits.
+Status StageCopy(const std::string& from, const struct stat& old, mode_t mode,
+                 const std::string& target, std::string& staged, save::SignalGuard& guard) {
   int fd = save::MakeTemp(target, staged);
-  if (fd < 0) return false;
+  if (fd < 0) return Status::Error(CreateErrorText(target, errno));
+  guard.Track(1, staged);
   ::close(fd);
   ::unlink(staged.c_str());
-  if (Link(from, staged) == 0) return true;
+  if (Link(from, staged) == 0) return Status::Ok();
   fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    staged.clear();
-    return false;
-  }
+  Status st =
+      fd < 0 ? Status::Error(CreateErrorText(target, errno)) : save::KeepOwner(fd, old, from);
   std::string bytes;
-  bool ok = save::KeepOwner(fd, old, from).ok() && ReadWholeFile(from, bytes) &&
-            WriteAll(fd, bytes.data(), bytes.size()) && Finish(fd, from, from, &old, mode).ok();
-  const int err = errno;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) {
+  if (st.ok() && !(ReadWholeFile(from, bytes) && WriteAll(fd, bytes.data(), bytes.size())))
+    st = Status::Error(ErrorText(target, errno));
+  if (st.ok()) st = Finish(fd, target, from, &old, mode);
+  if (fd >= 0 && ::close(fd) != 0 && st.ok()) st = Status::Error(ErrorText(target, errno));
+  if (!st.ok()) {
     ::unlink(staged.c_str());
+    guard.Untrack(1);
     staged.clear();
-    errno = err != 0 ? err : EIO;
   }
-  return ok;
+  return st;
 }
 
 }  // namespace
@@ -299,9 +298,8 @@ Status SafeWritePieces(const std::string& pathIn,
       return drop(Status::Error(ErrorText(backupPath, EISDIR)));
     const bool oneFile = hadBackup && bst.st_dev == st.st_dev && bst.st_ino == st.st_ino;
     if (!oneFile) {
-      if (!StageCopy(path, st, mode, backupPath, staged))
-        return drop(Status::Error(CreateErrorText(backupPath, errno)));
-      guard.Track(1, staged);
+      if (Status copy = StageCopy(path, st, mode, backupPath, staged, guard); !copy.ok())
+        return drop(copy);
     }
   }
   guard.BeginCritical();
