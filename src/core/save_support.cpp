@@ -353,7 +353,7 @@ bool DigestOfFd(int fd, uint64_t size, Digest& out) {
     const uint64_t begin = k == 0 ? 0 : size * k / shares / kBlock * kBlock;
     const uint64_t end = k + 1 == shares ? size : size * (k + 1) / shares / kBlock * kBlock;
     DigestBuilder b(begin);
-    std::vector<char> buf(256 * 1024);
+    std::vector<char> buf(64 * 1024);  // small: this runs while the store is at its largest
     for (uint64_t at = begin; at < end;) {
       const ssize_t n =
           ::pread(fd, buf.data(), std::min<uint64_t>(buf.size(), end - at), static_cast<off_t>(at));
@@ -397,7 +397,7 @@ DiskState CompareWithStamp(const struct stat& disk, const FileStamp& stamp) {
 }
 
 bool SameBytes(int a, int b, uint64_t size) {
-  std::vector<char> x(256 * 1024), y(256 * 1024);
+  std::vector<char> x(64 * 1024), y(64 * 1024);
   for (uint64_t at = 0; at < size;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(x.size(), size - at));
     const ssize_t n = ::pread(a, x.data(), want, static_cast<off_t>(at));
