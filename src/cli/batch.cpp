@@ -88,6 +88,7 @@ Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& l
                   std::string& changed) {
   SaveLock lock(SquishSavePath(s));
   if (!lock.status().ok()) return lock.status();
+  s.laterSaves = false;  // the run ends after this save
   for (int attempt = 0;; ++attempt) {
     s.store.SquishChanged = true;
     Status st = SaveSquishCfg(s);

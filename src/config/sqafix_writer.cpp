@@ -246,7 +246,7 @@ Status savesqaClick(Session& s, SaveMode mode) {
   s.log.Debug("save sqa proc");
   const std::string bytes = GenerateSqaFixCfg(s);
   FileStamp saved;
-  Status st = SafeWriteFile(name, bytes, ConfigSaveOptions(name, mode, s.store.SqaStamp, saved));
+  Status st = SafeWriteFile(name, bytes, ConfigSaveOptions(s, name, mode, s.store.SqaStamp, saved));
   if (!st.ok()) return st;
   s.store.SqaStamp = saved;
   s.log.Line("Save sqafix config " + name);

@@ -445,12 +445,12 @@ std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& opt
   return out;
 }
 
-SaveOptions ConfigSaveOptions(const std::string& path, SaveMode mode, const FileStamp& read,
-                              FileStamp& saved) {
+SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMode mode,
+                              const FileStamp& read, FileStamp& saved) {
   SaveOptions options(BackupName(path));
   options.lock = true;
   if (mode == SaveMode::Checked) options.expected = &read;
-  options.saved = &saved;
+  if (s.laterSaves) options.saved = &saved;
   return options;
 }
 
@@ -460,7 +460,7 @@ Status SaveSquishCfg(Session& s, SaveMode mode) {
   s.log.Debug("save squish begin");
   const std::string path = SquishSavePath(s);
   FileStamp saved;
-  const SaveOptions options = ConfigSaveOptions(path, mode, s.store.SquishStamp, saved);
+  const SaveOptions options = ConfigSaveOptions(s, path, mode, s.store.SquishStamp, saved);
   Status st;
   if (s.settings.Parma) {
     // The Parma dialect may show a message on the way: the whole text is made first, so that

@@ -32,9 +32,9 @@ enum class SaveMode { Checked, Overwrite };
 
 // The options of a save of squish.cfg or sqafix.cfg at `path`: with its .bak, under its lock,
 // compared with what was `read` of it unless `mode` is Overwrite, and `saved` to receive what the
-// next save compares with.
-SaveOptions ConfigSaveOptions(const std::string& path, SaveMode mode, const FileStamp& read,
-                              FileStamp& saved);
+// next save compares with (unless the session makes no later saves).
+SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMode mode,
+                              const FileStamp& read, FileStamp& saved);
 
 // The path "Save Squish.Cfg" writes: COMMON/Squish without trailing blanks.
 std::string SquishSavePath(const Session& s);
