@@ -219,7 +219,7 @@ Status SafeWritePieces(const std::string& pathIn,
     return Status::ForeignChange(pathIn + " was changed by another program since it was read");
   };
   // The file on disk against what was read: by its status where that vouches, else by its bytes,
-  // which are read on another thread while the new text is written.
+  // which one other thread reads while the new text is written (on threads of its own).
   bool holds = true;
   std::jthread checker;
   if (options.expected && options.expected->known) {
@@ -230,7 +230,7 @@ Status SafeWritePieces(const std::string& pathIn,
     if (state == save::DiskState::Unsure) {
       checker = Aside([&holds, &path, &expected] {
         Digest d;
-        holds = save::DigestOfFile(path, d) && d == *expected.digest;
+        holds = save::DigestOfFile(path, d, 1) && d == *expected.digest;
       });
     }
   }

@@ -344,9 +344,9 @@ FileStamp StampOf(const struct stat& st, const struct timespec& seenAt) {
   return s;
 }
 
-bool DigestOfFd(int fd, uint64_t size, Digest& out) {
+bool DigestOfFd(int fd, uint64_t size, Digest& out, size_t threads) {
   constexpr uint64_t kBlock = DigestBuilder::kBlock;
-  const size_t shares = size >= (4u << 20) ? WorkerCount(8) : 1;
+  const size_t shares = size >= (4u << 20) ? WorkerCount(threads) : 1;
   std::vector<Digest> parts(shares);
   std::vector<uint8_t> ok(shares, 0);
   RunSideBySide(shares, [&](size_t k) {
@@ -371,13 +371,13 @@ bool DigestOfFd(int fd, uint64_t size, Digest& out) {
   return true;
 }
 
-bool DigestOfFile(const std::string& path, Digest& out) {
+bool DigestOfFile(const std::string& path, Digest& out, size_t threads) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
   struct stat st {};
   const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                   static_cast<uint64_t>(st.st_size) <= kMaxReadSize &&
-                  DigestOfFd(fd, static_cast<uint64_t>(st.st_size), out);
+                  DigestOfFd(fd, static_cast<uint64_t>(st.st_size), out, threads);
   ::close(fd);
   return ok;
 }

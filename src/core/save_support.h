@@ -68,11 +68,11 @@ Status CopyAttributes(const std::string& from, int fd, const std::string& path);
 FileStamp StampOf(const struct stat& st, const struct timespec& seenAt);
 struct timespec Now();
 
-// The digest of the first `size` bytes of the file open as `fd` (read side by side when it is
-// large); false when they cannot be read.
-bool DigestOfFd(int fd, uint64_t size, Digest& out);
+// The digest of the first `size` bytes of the file open as `fd`, read on up to `threads` threads
+// side by side when it is large; false when they cannot be read.
+bool DigestOfFd(int fd, uint64_t size, Digest& out, size_t threads = 8);
 // The digest of the regular file at `path`; false when it cannot be read.
-bool DigestOfFile(const std::string& path, Digest& out);
+bool DigestOfFile(const std::string& path, Digest& out, size_t threads = 8);
 
 // Whether the file on disk, whose status is `disk`, still holds what `stamp` recorded: Holds or
 // Changed by its status alone, else Unsure (the bytes decide: DigestOfFile against the stamp's).
