@@ -27,31 +27,6 @@ uint64_t AddrBits(const TFidoAddr& a) {
   return v;
 }
 
-}  // namespace
-
-std::string CommandLineHelp() {
-  static const char* const kLines[] = {
-      "Tallivar может работать из командной строки, хотя немного извратнуто.",
-      " команды:",
-      "   +RO <link> <areasmask> [-v[a]]",
-      "    -RO <link> <areasmask> [-v[a]]",
-      "где <link> -- фидо адрес,",
-      "а  <areasmask> -- полное название эх",
-      "или подстроки для поиска в каждом ареатаге",
-      "( *  -- для всех эх)",
-      "-v -- не показывать на экране отчет.",
-      "-va -- не показывать на экране даже табличку \"без изменений\"",
-  };
-  std::string text;
-  for (const char* line : kLines) {
-    if (!text.empty()) text += '\r';
-    text += line;
-  }
-  return text;
-}
-
-namespace {
-
 // Sets (`set`) or clears the read-only mark of `link` in every area the matcher selects; the
 // tags of the areas changed, each followed by two blanks, in area order.
 std::string MarkReadOnly(Session& s, const TAreaLink& link, bool set) {
@@ -101,6 +76,27 @@ Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& l
 }
 
 }  // namespace
+
+std::string CommandLineHelp() {
+  static const char* const kLines[] = {
+      "Tallivar может работать из командной строки, хотя немного извратнуто.",
+      " команды:",
+      "   +RO <link> <areasmask> [-v[a]]",
+      "    -RO <link> <areasmask> [-v[a]]",
+      "где <link> -- фидо адрес,",
+      "а  <areasmask> -- полное название эх",
+      "или подстроки для поиска в каждом ареатаге",
+      "( *  -- для всех эх)",
+      "-v -- не показывать на экране отчет.",
+      "-va -- не показывать на экране даже табличку \"без изменений\"",
+  };
+  std::string text;
+  for (const char* line : kLines) {
+    if (!text.empty()) text += '\r';
+    text += line;
+  }
+  return text;
+}
 
 int RunBatch(Session& s, const std::vector<std::string>& params) {
   s.log.Line("command-line parameters mode");
