@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -93,6 +94,9 @@ int RunWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A file size limit (ulimit -f) then makes a write fail with a message instead of killing the
+  // process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 #ifdef TALLIVAR_WITH_GUI
   if (argc - 1 <= 2) return RunWindow(argc, argv);
 #endif

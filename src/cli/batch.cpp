@@ -7,6 +7,8 @@
 
 #include "config/writers.h"
 #include "core/parallel.h"
+#include "core/safefile.h"
+#include "core/startup.h"
 
 namespace tv {
 namespace {
@@ -25,6 +27,54 @@ uint64_t AddrBits(const TFidoAddr& a) {
   uint64_t v;
   std::memcpy(&v, &a, sizeof v);
   return v;
+}
+
+// Sets (`set`) or clears the read-only mark of `link` in every area the matcher selects; the
+// tags of the areas changed, each followed by two blanks, in area order.
+std::string MarkReadOnly(Session& s, const TAreaLink& link, bool set) {
+  const uint8_t want = set ? 1 : 0;
+  const uint64_t key = AddrBits(link);
+  // A hub's million links are looked through in shares side by side; the tags of each share
+  // are joined in area order.
+  const std::vector<std::unique_ptr<TAreaRec>>& areas = s.store.AreaList;
+  const size_t shares = areas.size() >= 2000 ? WorkerCount(8) : 1;
+  std::vector<std::string> tags(shares);
+  RunSideBySide(shares, [&](size_t k) {
+    for (size_t i = areas.size() * k / shares; i < areas.size() * (k + 1) / shares; ++i) {
+      TAreaRec& area = *areas[i];
+      if (!s.substr.possubstr(area.Tag)) continue;
+      for (TAreaLink& l : area.Links) {
+        if (AddrBits(l) == key && l.ReadOnly != want) {
+          l.ReadOnly = want;
+          tags[k] += area.Tag;
+          tags[k] += "  ";
+        }
+      }
+    }
+  });
+  std::string changed;
+  for (const std::string& t : tags) changed += t;
+  return changed;
+}
+
+// Saves squish.cfg with the change made. When another program has changed the file since it was
+// read, it is read again (the lock keeps other Tallivars out meanwhile) and the change made again
+// on what it holds now: the change is a pure function of the file, so neither is lost. `link`
+// and `changed` follow the file read last; an error Status when a save or a read fails.
+Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& link,
+                  std::string& changed) {
+  SaveLock lock(SquishSavePath(s));
+  if (!lock.status().ok()) return lock.status();
+  s.laterSaves = false;  // the run ends after this save
+  for (int attempt = 0;; ++attempt) {
+    s.store.SquishChanged = true;
+    Status st = SaveSquishCfg(s);
+    if (!st.foreignChange() || attempt == 10) return st;
+    if (Status read = ReloadConfigs(s); !read.ok()) return read;
+    link = ParseLink(address, s.store.MainAddr);  // the main address may have changed too
+    changed = link.IsInvalid() ? std::string() : MarkReadOnly(s, link, set);
+    if (changed.empty()) return Status::Ok();  // the other program made the change already
+  }
 }
 
 }  // namespace
@@ -68,7 +118,7 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   }
   s.substr.ParseSubstrExpr(mask);
 
-  const TAreaLink link = ParseLink(params[1], s.store.MainAddr);
+  TAreaLink link = ParseLink(params[1], s.store.MainAddr);
   if (link.IsInvalid()) {
     s.log.Line("Error link " + params[1]);
     s.platform.ShowError("Error link " + params[1]);
@@ -78,39 +128,18 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   const std::string command = Upper(params[0]);
   const bool set = command == "+RO";
   std::string changed;
-  if (set || command == "-RO") {
-    const uint8_t want = set ? 1 : 0;
-    const uint64_t key = AddrBits(link);
-    // A hub's million links are looked through in shares side by side; the tags of each share
-    // are joined in area order.
-    const std::vector<std::unique_ptr<TAreaRec>>& areas = s.store.AreaList;
-    const size_t shares = areas.size() >= 2000 ? WorkerCount(8) : 1;
-    std::vector<std::string> tags(shares);
-    RunSideBySide(shares, [&](size_t k) {
-      for (size_t i = areas.size() * k / shares; i < areas.size() * (k + 1) / shares; ++i) {
-        TAreaRec& area = *areas[i];
-        if (!s.substr.possubstr(area.Tag)) continue;
-        for (TAreaLink& l : area.Links) {
-          if (AddrBits(l) == key && l.ReadOnly != want) {
-            l.ReadOnly = want;
-            tags[k] += area.Tag;
-            tags[k] += "  ";
-          }
-        }
-      }
-    });
-    for (const std::string& t : tags) changed += t;
-  }
+  if (set || command == "-RO") changed = MarkReadOnly(s, link, set);
 
   int exitCode = 0;
-  if (!changed.empty()) {
-    s.store.SquishChanged = true;
-    if (Status st = SaveSquishCfg(s); !st.ok()) {
-      // A save that failed must not look like success to the script that ran us.
-      s.log.Line(st.message());
-      s.platform.ShowError(st.message());
-      exitCode = 1;
-    } else if (quiet == 0) {
+  Status saved;
+  if (!changed.empty()) saved = SaveMarked(s, params[1], set, link, changed);
+  if (!saved.ok()) {
+    // A save that failed must not look like success to the script that ran us.
+    s.log.Line(saved.message());
+    s.platform.ShowError(saved.message());
+    exitCode = 1;
+  } else if (!changed.empty()) {
+    if (quiet == 0) {
       const std::string addr = AddrFull(link, s.settings.PointZero);
       if (set)
         s.platform.ShowMessage("на эхи\r" + changed + "\rна линк " + addr + " установлено R/O");

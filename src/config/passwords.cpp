@@ -53,8 +53,9 @@ void ApplyPasswordText(Session& s, std::string_view bytes) {
 void ApplyPasswordList(Session& s) {
   s.log.Debug("parsing passwordlist");
   std::string bytes;
-  if (!ReadWholeFile(s.store.PwdListFile, bytes)) {
-    s.log.Line("Error open passwordlist file");
+  std::string why;
+  if (!ReadWholeFile(s.store.PwdListFile, bytes, nullptr, &why)) {
+    s.log.Line("Error open passwordlist file " + s.store.PwdListFile + ": " + why);
     return;
   }
   ApplyPasswordText(s, bytes);
@@ -97,19 +98,24 @@ void ReadNotesText(Session& s, std::string_view bytes) {
 void ReadNotes(Session& s) {
   s.log.Debug("parsing notes");
   std::string bytes;
-  if (!ReadWholeFile(s.settings.NoteFile, bytes)) {
-    s.log.Line("Error open notes file");
+  std::string why;
+  if (!ReadWholeFile(s.settings.NoteFile, bytes, nullptr, &why)) {
+    s.log.Line("Error open notes file " + s.settings.NoteFile + ": " + why);
     return;
   }
   ReadNotesText(s, bytes);
 }
 
-Status AppendPassword(Session& s, TLinkRec& link) {
-  if (!s.settings.PasswordlistTouch || !s.store.PwdListSet) return Status::Ok();
-  const std::string& path = s.store.PwdListFile;
+namespace {
+
+// One try of AppendPassword, under the list's lock: a foreign change between the read and the
+// write stops the write.
+Status AppendPasswordOnce(Session& s, TLinkRec& link, const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    s.log.Line("Error open passwordlist file");
+  std::string why;
+  FileStamp read;
+  if (!ReadWholeFile(path, bytes, &read, &why)) {
+    s.log.Line("Error open passwordlist file " + path + ": " + why);
     return Status::Ok();
   }
   FileShape shape;
@@ -139,9 +145,28 @@ Status AppendPassword(Session& s, TLinkRec& link) {
       out += eol;
     }
   }
-  if (Status st = SafeWriteFile(path, out); !st.ok()) return st;
+  SaveOptions options;
+  options.lock = true;
+  options.expected = &read;
+  if (Status st = SafeWriteFile(path, out, options); !st.ok()) return st;
   if (s.settings.PasswordsPolicy == 1) link.PwdSource = 1;
   return Status::Ok();
+}
+
+}  // namespace
+
+Status AppendPassword(Session& s, TLinkRec& link) {
+  if (!s.settings.PasswordlistTouch || !s.store.PwdListSet) return Status::Ok();
+  const std::string& path = s.store.PwdListFile;
+  // The list is read again under its lock and the entry added to what it holds now, so that
+  // another program's change to it is kept; should it change between this read and the write,
+  // the write stops and the entry is added again.
+  SaveLock lock(path);
+  if (!lock.status().ok()) return lock.status();
+  for (int attempt = 0;; ++attempt) {
+    Status st = AppendPasswordOnce(s, link, path);
+    if (!st.foreignChange() || attempt == 3) return st;
+  }
 }
 
 }  // namespace tv

@@ -272,8 +272,12 @@ void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path)
 Status ReadSqaFixConfig(Session& s) {
   const std::string path = SqafixCfgPath(s.ini);
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return Status::Error("Error open file " + path);
+  std::string why;
+  FileStamp stamp;
+  if (!ReadWholeFile(path, bytes, &stamp, &why))
+    return Status::Error("Error open file " + path + ": " + why);
   ReadSqaFixText(s, bytes, path);
+  s.store.SqaStamp = stamp;
   return Status::Ok();
 }
 

@@ -216,6 +216,7 @@ struct SquishReadAhead::State {
   std::thread thread;
   LargeRead read = LargeRead::Small;
   FileBytes bytes;
+  FileStamp stamp;
   size_t ctrlZ = 0;
   TFidoAddr assumed;
   int wanted = 1;
@@ -240,7 +241,7 @@ SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
   try {
     st.thread = std::thread([this, sqafix] {
       State& a = *state_;
-      a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes, '\x1A');
+      a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes, '\x1A', &a.stamp);
       if (a.read != LargeRead::Read) return;
       a.ctrlZ = a.bytes.found();
       if (!sqafix.empty()) a.assumed = PeekSqaFixMain(sqafix, a.assumed);
@@ -269,6 +270,7 @@ Status SquishReadAhead::Finish() {
     return ReadSquishInPieces(s_);
   }
   JoinSquishRuns(s_, st.parts, st.Tail());
+  s_.store.SquishStamp = st.stamp;
   state_.reset();  // the file's bytes go before the areas are reconciled
   ReconcileDescriptions(s_);
   return Status::Ok();

@@ -521,7 +521,8 @@ Status ReadSquishInPieces(Session& s) {
   const std::string path = SquishCfgPath(s.ini);
   ChunkReader in;
   std::string_view piece;
-  if (!in.Open(path) || !in.Next(piece)) return Status::Error("Error open file " + path);
+  if (!in.Open(path) || !in.Next(piece))
+    return Status::Error("Error open file " + path + ": " + in.why());
   std::vector<SquishPart> parts(1);
   parts[0].main = s.store.MainAddr;
   SquishReader reader(s, path, parts[0]);
@@ -529,12 +530,13 @@ Status ReadSquishInPieces(Session& s) {
   LineSplitter split(true, shape, [&](std::string_view l) { reader.Line(l); });
   while (!piece.empty()) {
     split.Feed(piece);
-    if (!in.Next(piece)) return Status::Error("Error open file " + path);
+    if (!in.Next(piece)) return Status::Error("Error open file " + path + ": " + in.why());
   }
   split.Finish();
   reader.End();
   parts[0].shape = shape;
   JoinSquishRuns(s, parts, shape.tail);
+  s.store.SquishStamp = in.stamp();
   ReconcileDescriptions(s);
   return Status::Ok();
 }

@@ -454,19 +454,32 @@ std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& opt
   return out;
 }
 
-Status SaveSquishCfg(Session& s) {
+SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMode mode,
+                              const FileStamp& read, FileStamp& saved) {
+  SaveOptions options(BackupName(path));
+  options.lock = true;
+  if (mode == SaveMode::Checked) options.expected = &read;
+  if (s.laterSaves) options.saved = &saved;
+  return options;
+}
+
+std::string SquishSavePath(const Session& s) { return TrimRightBlanks(SquishCfgPath(s.ini)); }
+
+Status SaveSquishCfg(Session& s, SaveMode mode) {
   s.log.Debug("save squish begin");
-  const std::string path = TrimRightBlanks(SquishCfgPath(s.ini));
+  const std::string path = SquishSavePath(s);
+  FileStamp saved;
+  const SaveOptions options = ConfigSaveOptions(s, path, mode, s.store.SquishStamp, saved);
   Status st;
   if (s.settings.Parma) {
     // The Parma dialect may show a message on the way: the whole text is made first, so that
     // no temporary file waits beside the configuration while the message is on the screen.
-    st = SafeWriteFile(path, GenerateSquishCfg(s, true), BackupName(path));
+    st = SafeWriteFile(path, GenerateSquishCfg(s, true), options);
   } else {
     st = SafeWritePieces(
-        path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); },
-        BackupName(path));
+        path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); }, options);
   }
+  if (st.ok()) s.store.SquishStamp = saved;
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
   s.store.SquishChanged = false;
@@ -476,8 +489,10 @@ Status SaveSquishCfg(Session& s) {
 
 Status SaveSquishCfgAs(Session& s, const std::string& path) {
   // Another tosser may read this copy: the Parma dialect is off for it.
-  Status st =
-      SafeWritePieces(path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); });
+  SaveOptions options;
+  options.lock = true;
+  Status st = SafeWritePieces(
+      path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); }, options);
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
   s.store.SquishChanged = false;

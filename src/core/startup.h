@@ -21,6 +21,13 @@ struct StartupResult {
 // exit. A configuration file that cannot be opened gives exit code 1.
 StartupResult Startup(Session& s, const std::vector<std::string>& params);
 
+// Start-up steps 6 and 7: sqafix.cfg and squish.cfg read into the store (which is empty), with
+// the reconciliation. An error Status ("Error open file ...") when one cannot be read.
+Status ReadConfigs(Session& s);
+// Both files read again into a fresh store that replaces the session's; on failure the store is
+// left as it was. Used when the files were changed by another program since they were read.
+Status ReloadConfigs(Session& s);
+
 // The caption "[<main address>]   Tallivar" and the title "Tallivar  [<main address>]".
 std::string WindowCaption(const Session& s);
 std::string ApplicationTitle(const Session& s);

@@ -1,12 +1,18 @@
 // The batch read-only mode, run as a sysop's script would run it: the real executable copied
 // into a scratch directory with its settings and configuration files beside it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "build_info.h"
 #include "cli/batch.h"
+#include "core/safefile.h"
+#include "core/scripted_platform.h"
+#include "core/startup.h"
 #include "support/testutil.h"
 
 namespace {
@@ -275,6 +281,106 @@ TEST(WindowModule, NoBuildTreePathInTheBuiltPrograms) {
   for (const std::filesystem::path& file : {exe, exe.parent_path() / TALLIVAR_WINDOW_MODULE}) {
     if (!tvtest::Exists(file.string())) continue;
     EXPECT_EQ(ReadFile(file.string()).find(buildTree), std::string::npos) << file;
+  }
+}
+
+// Another program changes squish.cfg after the run has read it: the run reads it again and makes
+// its change on what the file now holds. A file that can no longer be read ends the run with 1.
+TEST(BatchMode, ForeignChangeDuringTheRunIsKept) {
+  const std::string added = "EchoArea NEW.AREA path5 -$ 2:10/5\r\n";
+  struct Case {
+    const char* what;
+    bool removed;
+  };
+  for (const Case c : {Case{"appended", false}, Case{"removed", true}}) {
+    SCOPED_TRACE(c.what);
+    Node node;
+    tv::ScriptedPlatform platform;
+    tv::Session s(platform, node.dir / "tallivar.ini");
+    ASSERT_TRUE(tv::Startup(s, {}).runWindow);
+    if (c.removed) {
+      std::filesystem::remove(node.dir / "squish.cfg");
+    } else {
+      WriteFile(node.dir / "squish.cfg", kSquish + added);
+    }
+    const int code = tv::RunBatch(s, {"+RO", "2:10/5", "*"});
+    if (c.removed) {
+      EXPECT_EQ(code, 1);
+      EXPECT_EQ(platform.errors,
+                std::vector<std::string>({"Error open file " + (node.dir / "squish.cfg") +
+                                          ": No such file or directory"}));
+      EXPECT_FALSE(tvtest::Exists(node.dir / "squish.cfg"));
+      continue;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(node.dir / "squish.bak"), kSquish + added);
+    EXPECT_NE(node.AreaLine("FIDO.ONE").find("-x2:10/5.0"), std::string::npos);
+    EXPECT_NE(node.AreaLine("NEW.AREA").find("-x2:10/5.0"), std::string::npos);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_NE(platform.messages[0].find("FIDO.ONE  FIDO.LOCAL  NEW.AREA  "), std::string::npos);
+  }
+}
+
+// Two runs for different links at once (cron and a sysop's shell): the second waits for the
+// first and then works on its result, so both changes are in the file. The test holds the lock
+// until both have read the file, so that they really meet.
+TEST(BatchMode, ConcurrentRunsKeepBothChanges) {
+  Node node;
+  std::vector<pid_t> runs;
+  {
+    tv::SaveLock lock(node.dir / "squish.cfg");
+    ASSERT_TRUE(lock.status().ok());
+    for (const char* link : {"2:10/5", "2:10/6"}) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (chdir(node.dir.path().c_str()) != 0) _exit(99);
+        execl(node.exe.c_str(), node.exe.c_str(), "+RO", link, "FIDO.ONE", "-va",
+              static_cast<char*>(nullptr));
+        _exit(98);
+      }
+      runs.push_back(pid);
+    }
+    usleep(500 * 1000);
+  }
+  for (pid_t pid : runs) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string line = node.AreaLine("FIDO.ONE");
+  EXPECT_NE(line.find("-x2:10/5.0"), std::string::npos) << line;
+  EXPECT_NE(line.find("-x2:10/6.0"), std::string::npos) << line;
+}
+
+// Paths that name no regular file, and a file that nobody may write, end the run with 1 at once.
+TEST(BatchMode, OddFilesAndReadOnlyFilesEndWithOne) {
+  struct Case {
+    const char* key;   // the INI key pointed elsewhere, or nullptr
+    std::string path;  // what it names
+    std::string err;   // expected on standard error
+  };
+  TempDir scratch;
+  const std::string fifo = scratch / "fifo.cfg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::vector<Case> cases = {
+      {"Squish", "/dev/zero", "Error open file /dev/zero: not a regular file (a character device)"},
+      {"Sqafix", fifo, "Error open file " + fifo + ": not a regular file (a FIFO)"},
+      {nullptr, "", ": the file is read-only (no one may write it), so it is left as it is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    Node node;
+    if (c.key) {
+      WriteFile(node.dir / "tallivar.ini",
+                std::string("[COMMON]\r\n") + c.key + "=" + c.path + "\r\n");
+    } else {
+      chmod((node.dir / "squish.cfg").c_str(), 0444);
+    }
+    auto r =
+        tvtest::Run({"/usr/bin/timeout", "20", node.exe, "+RO", "2:10/5", "*"}, node.dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(node.Squish(), kSquish);
   }
 }
 
