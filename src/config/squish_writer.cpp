@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/line_ends.h"
 #include "config/squish_blocks.h"
 #include "config/writers.h"
 #include "core/parallel.h"
@@ -50,6 +51,7 @@ class OutBuf {
     return std::move(buf_);
   }
   void Append(std::string_view t) {
+    if (t.empty()) return;  // an empty view may have no data at all
     char* p = Room(t.size());
     std::memcpy(p, t.data(), t.size());
     n_ += t.size();
@@ -360,30 +362,30 @@ constexpr size_t kMaxThreads = 8;
 // each ending at a line end.
 void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write) {
   const Store& st = s.store;
-  const std::string_view eol = st.SquishShape.eol == LineEnd::CRLF ? "\r\n" : "\n";
   OutBuf out;
   SquishGenerator gen(s, parma, out, 0, st.AreaCount());
-  // Line ends go before every line but the first, and after the last one when the file had it.
-  size_t lines = 0;
-  auto next = [&] {
-    if (lines++ > 0) out += eol;
+  LineJoin join(st.SquishShape);
+  auto next = [&](std::string_view eolBefore) {
+    out += eolBefore;
     if (out.size() >= kPieceSize) {
       write(out.view());
       out.clear();
     }
   };
   for (const RawLine& l : st.SquishLines) {
-    next();
-    if (l.kind == RawLine::Text)
+    if (l.kind == RawLine::Text) {
+      next(join.Before(l.eol));
       out += l.text;
-    else
+    } else {
+      next(join.BeforeGenerated());
       gen.Line();
+    }
   }
   while (gen.AreasRemain()) {
-    next();
+    next(join.BeforeGenerated());
     gen.Line();
   }
-  if (lines > 0 && st.SquishShape.finalEol) out += eol;
+  out += join.End();
   out += st.SquishShape.tail;
   write(out.view());
 }

@@ -320,6 +320,8 @@ TEST(SquishWriter, SlotsTakeTheAreasInOrder) {
     e.s.store.SquishLines = {{RawLine::Text, "; head"}, {RawLine::AreaSlot, {}},
                              {RawLine::AreaSlot, {}},   {RawLine::Text, "; mid"},
                              {RawLine::AreaSlot, {}},   {RawLine::Text, "; end"}};
+    for (RawLine& l : e.s.store.SquishLines) l.eol = c.eol;
+    if (!c.finalEol) e.s.store.SquishLines.back().eol = LineEnd::None;
     e.s.store.SquishShape = FileShape{c.eol, c.finalEol, c.tail};
     EXPECT_EQ(GenerateSquishCfg(e.s, false), c.want) << c.name;
   }
