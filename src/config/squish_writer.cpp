@@ -468,12 +468,12 @@ Status SaveSquishCfg(Session& s) {
 }
 
 Status SaveSquishCfgAs(Session& s, const std::string& path) {
-  // Another tosser may read this copy: the Parma dialect is off for it.
+  // Another tosser may read this copy: the Parma dialect is off for it. The change stays
+  // marked: the file the tosser reads still lacks it, and the close prompt must offer it.
   Status st =
       SafeWritePieces(path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); });
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
-  s.store.SquishChanged = false;
   return st;
 }
 

@@ -23,7 +23,8 @@ struct GenerateOptions {
 std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& options);
 // "Save Squish.Cfg": the .bak rotation and the write to COMMON/Squish; clears SquishChanged.
 Status SaveSquishCfg(Session& s);
-// "Save Squish config as ...": the write to `path` with Parma off, no backup.
+// "Save Squish config as ...": the write to `path` with Parma off, no backup; SquishChanged
+// stays as it was (COMMON/Squish still holds the old text).
 Status SaveSquishCfgAs(Session& s, const std::string& path);
 
 std::string EchoAreaLine(const Session& s, const TAreaRec& area);
