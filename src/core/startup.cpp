@@ -19,6 +19,11 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 
 StartupResult Startup(Session& s, const std::vector<std::string>& params) {
   SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
+  // There is no log yet: its path is a setting.
+  if (Status st = CheckSettingsFile(s.ini); !st.ok()) {
+    s.platform.ShowError(st.message());
+    return {false, 1};
+  }
   s.settings = LoadSettings(s.ini, s.exeDir, s.baseName);
   if (s.settings.OemCodePage != s.oem.OemName() && !s.oem.Reopen(s.settings.OemCodePage)) {
     s.platform.ShowError("Unknown OEM code page " + s.settings.OemCodePage + " (" +

@@ -1,9 +1,12 @@
 // The batch read-only mode, run as a sysop's script would run it: the real executable copied
 // into a scratch directory with its settings and configuration files beside it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "cli/batch.h"
 #include "support/testutil.h"
@@ -147,6 +150,76 @@ TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Error open file "), std::string::npos) << r.err;
     EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+  }
+}
+
+// Settings that cannot be used end the run with 1 before anything is read or saved; the run
+// never falls back to configuration files of the bare names in the current directory (here
+// spare copies lie there, as they do on many nodes).
+TEST(BatchMode, SettingsThatCannotBeUsedEndTheRunWithOne) {
+  struct Case {
+    const char* name;
+    std::function<void(Node&)> spoil;
+    std::string error;  // on standard error, after the node's directory
+    bool unreadable = false;
+  };
+  const bool root = ::geteuid() == 0;
+  const std::vector<Case> cases = {
+      {"an unreadable settings file",
+       [&](Node& n) {
+         // Root reads any file: the run then goes as a user who may not read this one.
+         std::filesystem::permissions(n.dir.path(), std::filesystem::perms(0755));
+         std::filesystem::permissions(n.dir / "tallivar.ini",
+                                      std::filesystem::perms(root ? 0600 : 0));
+       },
+       "/tallivar.ini: Permission denied", true},
+      {"a directory",
+       [](Node& n) {
+         std::filesystem::remove(n.dir / "tallivar.ini");
+         std::filesystem::create_directory(n.dir / "tallivar.ini");
+       },
+       "/tallivar.ini: is a directory"},
+      {"a FIFO",
+       [](Node& n) {
+         std::filesystem::remove(n.dir / "tallivar.ini");
+         ASSERT_EQ(::mkfifo((n.dir / "tallivar.ini").c_str(), 0600), 0);
+       },
+       "/tallivar.ini: not a regular file"},
+      {"an empty Squish=",
+       [](Node& n) {
+         WriteFile(n.dir / "tallivar.ini",
+                   "[COMMON]\r\nSquish=\r\nSqafix=" + (n.dir / "cfg/sqafix.cfg") + "\r\n");
+       },
+       "Error open file "},
+      {"an empty Sqafix=",
+       [](Node& n) {
+         WriteFile(n.dir / "tallivar.ini",
+                   "[COMMON]\r\nSquish=" + (n.dir / "cfg/squish.cfg") + "\r\nSqafix=\r\n");
+       },
+       "Error open file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node node;
+    std::filesystem::create_directory(node.dir / "cfg");
+    WriteFile(node.dir / "cfg/squish.cfg", kSquish);
+    WriteFile(node.dir / "cfg/sqafix.cfg", kSqafix);
+    WriteFile(node.dir / "tallivar.ini", "[COMMON]\r\nSquish=" + (node.dir / "cfg/squish.cfg") +
+                                             "\r\nSqafix=" + (node.dir / "cfg/sqafix.cfg") +
+                                             "\r\n");
+    c.spoil(node);
+    std::vector<std::string> args = {node.exe, "+RO", "2:10/5", "*"};
+    if (root && c.unreadable)
+      args.insert(args.begin(),
+                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const auto r = tvtest::Run(args, node.dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("Error open file ", 0), 0u) << r.err;
+    for (const char* d : {"", "cfg/"}) {
+      EXPECT_EQ(ReadFile(node.dir / (std::string(d) + "squish.cfg")), kSquish) << d;
+      EXPECT_FALSE(tvtest::Exists(node.dir / (std::string(d) + "squish.bak"))) << d;
+    }
   }
 }
 
