@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "core/console_platform.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -70,7 +71,9 @@ int RunWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
 #ifdef TALLIVAR_WITH_GUI
-  if (argc - 1 <= 2) return RunWindow(argc, argv);
+  // A command line it does not take gets its answer on the console, with no window.
+  if (argc - 1 <= 2 && !tv::IsUsageError(std::vector<std::string>(argv + 1, argv + argc)))
+    return RunWindow(argc, argv);
 #endif
   RunConsole(argc, argv);
 }

@@ -18,6 +18,10 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 }  // namespace
 
 StartupResult Startup(Session& s, const std::vector<std::string>& params) {
+  if (IsUsageError(params)) {
+    s.platform.ShowError(CommandLineHelp());
+    return {false, 2};
+  }
   SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
   // There is no log yet: its path is a setting.
   if (Status st = CheckSettingsFile(s.ini); !st.ok()) {

@@ -117,7 +117,6 @@ TEST(BatchMode, QuietSwitchesAndMasks) {
       {{"+RO", "2:10/5", "NOSUCH", "-v"}, false, true, {"OTHER.AREA"}},
       {{"+RO", "2:10/5", "NOSUCH", "-va", "-v"}, false, false, {"OTHER.AREA"}},
       {{"-RO", "2:10/5", "OTHER"}, true, false, {}},
-      {{"XX", "2:10/5", "*"}, false, true, {"OTHER.AREA"}},
   };
   for (const Case& c : cases) {
     Node node;
@@ -150,6 +149,34 @@ TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Error open file "), std::string::npos) << r.err;
     EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+  }
+}
+
+// A command word it does not know is a usage error, not a run that found nothing to change:
+// the help on standard error, exit code 2, and nothing read or written (not even the settings
+// file or the log). Parameters beginning with "--" get the same answer.
+TEST(BatchMode, MisspeltCommandsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"+R0", "2:10/5", "*"},
+      {"RO", "2:10/5", "*"},
+      {"--RO", "2:10/5", "*"},
+      {"+RO", "2:10/5", "*", "--va"},
+      {"--help"},
+      {"-RO", "--link=2:10/5"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    Node node;
+    const std::string ini = ReadFile(node.dir / "tallivar.ini");
+    const auto r = node.Run(args);
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("Tallivar может работать из командной строки")) << r.err;
+    EXPECT_NE(r.err.find("\n   +RO <link> <areasmask> [-v[a]]\n"), std::string::npos) << r.err;
+    EXPECT_EQ(node.Squish(), kSquish);
+    EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+    EXPECT_EQ(ReadFile(node.dir / "tallivar.ini"), ini);
+    EXPECT_FALSE(tvtest::Exists(node.dir / "tallivar.log"));
   }
 }
 
