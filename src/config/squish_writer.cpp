@@ -24,6 +24,11 @@ namespace {
 
 // The tosser splits a line into at most this many words and overruns its table on more.
 constexpr int kMaxWords = 127;
+// The tosser reads at most 4,095 bytes of a line and takes the rest for a new line: generated
+// lines stay well below that. Parma Tosser cannot read continuation lines at all; its lines
+// go up to its own limit of 4,095.
+constexpr size_t kMaxLineBytes = 4000;
+constexpr size_t kParmaLineBytes = 4095;
 
 // The text is made in pieces of about this size and handed on: a hub's file is never held
 // whole, and the piece stays in the processor's cache.
@@ -105,6 +110,7 @@ class SquishGenerator {
         level_(s.settings.AddressLength),
         sep_(s.settings.Use9 ? '\t' : ' '),
         limit_(parma ? 4095 : 1024),
+        lineCap_(parma ? kParmaLineBytes : kMaxLineBytes),
         area_(begin),
         end_(end) {}
 
@@ -117,10 +123,19 @@ class SquishGenerator {
   void StartArea(const TAreaRec& a);
   void FirstFlags(const TAreaRec& a);
   void ContinuationFlags(const TAreaRec& a);
-  // The fit test of the next address, whose AddrFull text is `fullLen` long.
-  bool Fits(int fullLen) const {
-    if (onLine_ == 0) return true;  // every line takes at least one address
+  bool MovableFlags(const TAreaRec& a);
+  // Room on the line for `more` bytes, with the separator still to come and the comment kept.
+  bool Room(size_t more) const {
+    return out_.size() - lineStart_ + more + (sepOnLine_ ? 0 : 1) + reserve_ <= lineCap_;
+  }
+  // The fit test of the next address, which takes at most `more` bytes and whose AddrFull text
+  // is `fullLen` long. Every line takes at least one flag word or address, and the first
+  // address of a line wherever the tosser can still read the line.
+  bool Fits(size_t more, int fullLen) const {
+    if (items_ == 0) return true;
     if (!parma_ && words_ + 1 > kMaxWords) return false;
+    if (!Room(more)) return false;
+    if (onLine_ == 0) return true;
     size_t written = out_.size() - flagsStart_ - (sepOnLine_ ? 1 : 0);  // the separator is no text
     return base_ + 3 + written + reserve_ + static_cast<size_t>(fullLen) <
            static_cast<size_t>(limit_);
@@ -134,27 +149,32 @@ class SquishGenerator {
   const int level_;
   const char sep_;
   const int limit_;
+  const size_t lineCap_;
 
   // Where the generator stands: the area, whether its first line is still to come, and how
   // far its read-only part and its links have been written on the lines before.
   int area_;
   const int end_;
   bool first_ = true;
+  size_t movablePos_ = 0;  // next of the flag words that may stand on any line (MovableFlags)
   size_t roPos_ = 0;
   size_t linkPos_ = 0;
   std::vector<const TFidoAddr*> ro_;  // the read-only part of the current area, in order
 
   // The current line.
+  size_t lineStart_ = 0;   // where it begins in out_
   size_t base_ = 0;        // length of the keyword, tag and path pieces
   size_t flagsStart_ = 0;  // where the flags begin in out_
   size_t reserve_ = 0;     // room kept for the comment of a first line
   int words_ = 0;
   int onLine_ = 0;  // addresses written on this line
+  int items_ = 0;   // flag words that may move and addresses written on this line
   bool sepOnLine_ = false;
 };
 
 void SquishGenerator::StartArea(const TAreaRec& a) {
   first_ = true;
+  movablePos_ = 0;
   roPos_ = 0;
   linkPos_ = 0;
   ro_.clear();
@@ -201,20 +221,37 @@ void SquishGenerator::FirstFlags(const TAreaRec& a) {
     out_ += " -p";
     AppendFull(out_, *a.PrimaryAddr, pz_);
   }
-  if (a.HasPassiveFlag) {
-    for (const TAreaLink& l : a.PassiveLinks) {
+}
+
+// The -y addresses, the flags not modelled and the words that did not read, which the reader
+// takes from any line of the area: as many as the line has room and words for, the rest on
+// the next line. False when the line is full before they are all written.
+bool SquishGenerator::MovableFlags(const TAreaRec& a) {
+  const size_t passive = a.HasPassiveFlag ? a.PassiveLinks.size() : 0;
+  const size_t count = passive + a.ExtraFlags.size() + a.BadWords.size();
+  for (; movablePos_ < count; ++movablePos_) {
+    const size_t i = movablePos_;
+    if (i < passive) {
+      const TAreaLink& l = a.PassiveLinks[i];
+      if (items_ > 0 &&
+          !((parma_ || words_ < kMaxWords) && Room(3 + static_cast<size_t>(AddrFullLen(l, pz_)))))
+        return false;
       out_ += " -y";
       AppendFull(out_, l, pz_);
+      ++words_;
+    } else {
+      const std::string& w = i < passive + a.ExtraFlags.size()
+                                 ? a.ExtraFlags[i - passive]
+                                 : a.BadWords[i - passive - a.ExtraFlags.size()];
+      const int n = CountWords(w);
+      if (items_ > 0 && !((parma_ || words_ + n <= kMaxWords) && Room(1 + w.size()))) return false;
+      out_ += ' ';
+      out_ += w;
+      words_ += n;
     }
+    ++items_;
   }
-  for (const std::string& w : a.ExtraFlags) {
-    out_ += ' ';
-    out_ += w;
-  }
-  for (const std::string& w : a.BadWords) {
-    out_ += ' ';
-    out_ += w;
-  }
+  return true;
 }
 
 void SquishGenerator::ContinuationFlags(const TAreaRec& a) {
@@ -256,7 +293,7 @@ void SquishGenerator::Line() {
   const bool debug = s_.log.debug();
   if (debug) s_.log.Debug("Save squish: " + a.Tag);
 
-  const size_t lineStart = out_.size();
+  lineStart_ = out_.size();
   out_ += a.IsLocal ? "LocalArea " : "EchoArea ";
   out_ += a.Tag;
   const size_t tagCol = static_cast<size_t>(s_.store.MaxTagLen) + 1;
@@ -268,10 +305,11 @@ void SquishGenerator::Line() {
   }
   out_ += a.Path;
   out_ += ' ';
-  base_ = out_.size() - lineStart;
-  words_ = CountWords(out_.view().substr(lineStart));
+  base_ = out_.size() - lineStart_;
+  words_ = CountWords(out_.view().substr(lineStart_));
   flagsStart_ = out_.size();
   onLine_ = 0;
+  items_ = 0;
   reserve_ = 0;
   sepOnLine_ = false;
 
@@ -289,14 +327,16 @@ void SquishGenerator::Line() {
   }
   words_ += CountWords(out_.view().substr(flagsStart_));
 
-  bool full = false;  // the line has ended before both parts were complete
-  while (roPos_ < ro_.size()) {
+  // The line has ended before the flags, the read-only part and the links were complete.
+  bool full = !MovableFlags(a);
+  if (full && parma_) ParmaMessage(a);
+  while (!full && roPos_ < ro_.size()) {
     const TFidoAddr& x = *ro_[roPos_];
     // Full form always: the tosser reads a short -x address against the primary address.
     char* w = out_.Room(3 + kAddrTextMax);
     char* const text = w + 3;
     char* const end = PutAddrFull(text, x, pz_);
-    if (!Fits(static_cast<int>(end - text))) {
+    if (!Fits(static_cast<size_t>(end - w), static_cast<int>(end - text))) {
       full = true;
       break;
     }
@@ -307,6 +347,7 @@ void SquishGenerator::Line() {
     ++roPos_;
     ++words_;
     ++onLine_;
+    ++items_;
   }
   const bool roOnLine = onLine_ > 0;
   if (!full) {
@@ -315,7 +356,8 @@ void SquishGenerator::Line() {
     const TFidoAddr* ref = firstLine && a.PrimaryAddr && !roOnLine ? &*a.PrimaryAddr : nullptr;
     while (linkPos_ < a.Links.size()) {
       const TAreaLink& l = a.Links[linkPos_];
-      if (!Fits(AddrFullLen(l, pz_))) {
+      const int fullLen = AddrFullLen(l, pz_);
+      if (!Fits((parma_ && l.ReadOnly ? 3 : 0) + static_cast<size_t>(fullLen) + 1, fullLen)) {
         if (parma_) ParmaMessage(a);
         full = true;
         break;
@@ -334,6 +376,7 @@ void SquishGenerator::Line() {
       ++linkPos_;
       ++words_;
       ++onLine_;
+      ++items_;
     }
   }
   if (firstLine && !a.Comment.empty()) {
@@ -407,6 +450,61 @@ void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
     ProduceSquishCfgParallel(s, write, threads, options.areasPerBlock);
 }
 
+// The tosser copies every word of a line into a buffer of 64 bytes: a word of 64 characters or
+// more overruns it.
+constexpr size_t kMaxWordChars = 63;
+
+// The first word of `text` (split at blanks and TABs) longer than the tosser takes; empty when
+// there is none.
+std::string_view LongWord(std::string_view text) {
+  size_t b = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ' && text[i] != '\t') continue;
+    if (i - b > kMaxWordChars) return text.substr(b, i - b);
+    b = i + 1;
+  }
+  return {};
+}
+
+// The first word of an area's lines that the tosser cannot take: its tag, its path or a flag
+// word (addresses are short). Empty when there is none.
+std::string LongWordOf(const TAreaRec& a) {
+  for (std::string_view w : {std::string_view(a.Tag), std::string_view(a.Path)})
+    if (!LongWord(w).empty()) return std::string(LongWord(w));
+  if (a.HasDescFlag) {
+    const std::string flag = "-$n\"" + a.Description.value_or("") + "\"";
+    if (!LongWord(flag).empty()) return std::string(LongWord(flag));
+  }
+  for (const TextList* words : {&a.ExtraFlags, &a.BadWords})
+    for (const std::string& w : *words)
+      if (!LongWord(w).empty()) return std::string(LongWord(w));
+  return {};
+}
+
+// The saved squish.cfg holds words the tosser cannot take: each area is logged, and the
+// operator is told once.
+void WarnLongWords(Session& s, const std::string& path) {
+  constexpr size_t kShown = 10;
+  std::string shown;
+  size_t count = 0;
+  for (const auto& ap : s.store.AreaList) {
+    const std::string word = LongWordOf(*ap);
+    if (word.empty()) continue;
+    const std::string head = word.substr(0, 40) + (word.size() > 40 ? "..." : "");
+    s.log.Line("Warning: area " + ap->Tag + " holds a word of " + std::to_string(word.size()) +
+               " characters (\"" + head + "\"); the tosser reads words of at most 63");
+    if (count++ < kShown)
+      shown += "\r" + s.oem.OemToUtf8(ap->Tag) + ": \"" + s.oem.OemToUtf8(head) + "\"";
+  }
+  if (count == 0) return;
+  if (count > kShown)
+    shown += "\r... and " + std::to_string(count - kShown) + " more (see the log)";
+  s.platform.ShowWarning(path +
+                         " was saved, but the tosser cannot read words of 64 characters or "
+                         "more: it may crash or misread these areas. Shorten the words:" +
+                         shown);
+}
+
 std::string TrimRightBlanks(std::string p) {
   while (!p.empty() && p.back() == ' ') p.pop_back();
   return p;
@@ -462,6 +560,7 @@ Status SaveSquishCfg(Session& s) {
   }
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
+  WarnLongWords(s, path);
   s.store.SquishChanged = false;
   s.log.Debug("save squish end");
   return st;
@@ -474,6 +573,7 @@ Status SaveSquishCfgAs(Session& s, const std::string& path) {
       SafeWritePieces(path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); });
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
+  WarnLongWords(s, path);
   return st;
 }
 

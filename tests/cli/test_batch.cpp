@@ -152,6 +152,21 @@ TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
   }
 }
 
+// A word the tosser cannot take is saved as it is, and said on standard error: the run is done.
+TEST(BatchMode, LongWordsAreReportedOnStandardError) {
+  Node node;
+  const std::string path = "c:\\msg\\" + std::string(60, 'p');
+  WriteFile(node.dir / "squish.cfg",
+            std::string(kSquish) + "EchoArea LONG " + path + " 2:10/5\r\n");
+  const auto r = node.Run({"+RO", "2:10/5", "LONG"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("на эхи\nLONG  \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("the tosser cannot read words of 64 characters or more"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("\nLONG: \"c:\\msg\\ppp"), std::string::npos) << r.err;
+  EXPECT_NE(node.AreaLine("LONG").find(path), std::string::npos);
+}
+
 // A command word it does not know is a usage error, not a run that found nothing to change:
 // the help on standard error, exit code 2, and nothing read or written (not even the settings
 // file or the log). Parameters beginning with "--" get the same answer.

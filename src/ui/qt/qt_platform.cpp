@@ -63,6 +63,10 @@ void QtPlatform::ShowError(const std::string& text) {
   QMessageBox::critical(parent_, title_, MessageText(text));
 }
 
+void QtPlatform::ShowWarning(const std::string& text) {
+  QMessageBox::warning(parent_, title_, MessageText(text));
+}
+
 Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
