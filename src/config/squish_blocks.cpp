@@ -168,8 +168,9 @@ class Pipeline {
 // producer: each raw line's own, the file's style for the generated ones.
 class Assembler {
  public:
-  Assembler(Pipeline& p, const PieceWriter& write, const FileShape& shape)
-      : p_(p), write_(write), eol_(p.eol()), join_(shape) {
+  Assembler(Pipeline& p, const PieceWriter& write, const FileShape& shape,
+            std::vector<int>* longWords)
+      : p_(p), write_(write), join_(shape), longWords_(longWords) {
     buf_.reserve(kPieceSize + 8192);
   }
 
@@ -208,13 +209,19 @@ class Assembler {
       if (!cur_) {
         cur_ = &p_.Take(k_);
         j_ = 0;
+        if (longWords_)
+          longWords_->insert(longWords_->end(), cur_->longWords.begin(), cur_->longWords.end());
       }
       const size_t lines = std::min(cur_->ends.size() - j_, count - done);
       if (lines > 0) {
         // Each line in the block follows the file's line end; the one before the run's first
-        // line is the line end of the line before it.
-        buf_ += join_.BeforeGenerated();
-        const size_t start = (j_ > 0 ? cur_->ends[j_ - 1] : 0) + eol_.size();
+        // line is the line end of the line before it, the block's own when they are the same.
+        const std::string_view before = join_.BeforeGenerated();
+        size_t start = j_ > 0 ? cur_->ends[j_ - 1] : 0;
+        if (before != p_.eol()) {
+          buf_ += before;
+          start += p_.eol().size();
+        }
         const size_t end = cur_->ends[j_ + lines - 1];
         const std::string_view run(cur_->text.data() + start, end - start);
         if (run.size() < kCopyRun) {
@@ -237,8 +244,8 @@ class Assembler {
 
   Pipeline& p_;
   const PieceWriter& write_;
-  const std::string_view eol_;
   LineJoin join_;
+  std::vector<int>* const longWords_;
   std::string buf_;
   size_t k_ = 0;  // the block in use
   size_t j_ = 0;  // its next line
@@ -247,11 +254,11 @@ class Assembler {
 
 }  // namespace
 
-void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads,
-                              int areasPerBlock) {
+void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads, int areasPerBlock,
+                              std::vector<int>* longWords) {
   const Store& st = s.store;
   Pipeline pipeline(s, std::max(threads, 1), areasPerBlock);
-  Assembler out(pipeline, write, st.SquishShape);
+  Assembler out(pipeline, write, st.SquishShape, longWords);
   const std::vector<RawLine>& lines = st.SquishLines;
   for (size_t i = 0; i < lines.size();) {
     if (lines[i].kind == RawLine::Text) {

@@ -86,6 +86,47 @@ void AppendFull(OutBuf& out, const TFidoAddr& a, bool pz) {
   out.Commit(PutAddrFull(out.Room(kAddrTextMax), a, pz));
 }
 
+// The tosser copies every word of a line into a buffer of 64 bytes: a word of 64 characters or
+// more overruns it.
+constexpr size_t kMaxWordChars = 63;
+
+// The first word of `text` (split at blanks and TABs) longer than the tosser takes; empty when
+// there is none.
+std::string_view LongWord(std::string_view text) {
+  size_t b = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ' && text[i] != '\t') continue;
+    if (i - b > kMaxWordChars) return text.substr(b, i - b);
+    b = i + 1;
+  }
+  return {};
+}
+
+// The first word of an area's lines that the tosser cannot take: its tag, its path or a flag
+// word (addresses are short). Empty when there is none.
+std::string LongWordOf(const TAreaRec& a) {
+  for (std::string_view w : {std::string_view(a.Tag), std::string_view(a.Path)})
+    if (!LongWord(w).empty()) return std::string(LongWord(w));
+  if (a.HasDescFlag) {
+    const std::string flag = "-$n\"" + a.Description.value_or("") + "\"";
+    if (!LongWord(flag).empty()) return std::string(LongWord(flag));
+  }
+  for (const TextList* words : {&a.ExtraFlags, &a.BadWords})
+    for (const std::string& w : *words)
+      if (!LongWord(w).empty()) return std::string(LongWord(w));
+  return {};
+}
+
+// LongWordOf(a) is not empty. Only the sizes are looked at unless a word may be too long, so
+// that the generator can ask it of every area as it writes it.
+bool HasLongWord(const TAreaRec& a) {
+  bool maybe = a.Tag.size() > kMaxWordChars || a.Path.size() > kMaxWordChars ||
+               (a.HasDescFlag && (a.Description ? a.Description->size() : 0) + 5 > kMaxWordChars);
+  for (const TextList* words : {&a.ExtraFlags, &a.BadWords})
+    for (const std::string& w : *words) maybe = maybe || w.size() > kMaxWordChars;
+  return maybe && !LongWordOf(a).empty();
+}
+
 // Words as the tosser counts them: runs of characters other than blank and TAB.
 int CountWords(std::string_view t) {
   int n = 0;
@@ -102,7 +143,10 @@ int CountWords(std::string_view t) {
 // another, so blocks of them can be generated apart.
 class SquishGenerator {
  public:
-  SquishGenerator(Session& s, bool parma, OutBuf& out, int begin, int end)
+  // `longWords`, when given, receives the index of every area with a word the tosser cannot
+  // take (HasLongWord), in order.
+  SquishGenerator(Session& s, bool parma, OutBuf& out, int begin, int end,
+                  std::vector<int>* longWords)
       : s_(s),
         out_(out),
         parma_(parma),
@@ -112,7 +156,8 @@ class SquishGenerator {
         limit_(parma ? 4095 : 1024),
         lineCap_(parma ? kParmaLineBytes : kMaxLineBytes),
         area_(begin),
-        end_(end) {}
+        end_(end),
+        longWords_(longWords) {}
 
   bool AreasRemain() const { return area_ < end_; }
 
@@ -155,6 +200,7 @@ class SquishGenerator {
   // far its read-only part and its links have been written on the lines before.
   int area_;
   const int end_;
+  std::vector<int>* const longWords_;
   bool first_ = true;
   size_t movablePos_ = 0;  // next of the flag words that may stand on any line (MovableFlags)
   size_t roPos_ = 0;
@@ -315,6 +361,7 @@ void SquishGenerator::Line() {
 
   const bool firstLine = first_;
   if (firstLine) {
+    if (longWords_ && HasLongWord(a)) longWords_->push_back(area_);
     FirstFlags(a);
     if (debug) s_.log.Debug("Save squish: " + a.Tag + " 3");
     if (!a.Comment.empty()) {
@@ -403,10 +450,11 @@ constexpr size_t kMaxThreads = 8;
 
 // The whole squish.cfg text on this thread, handed to `write` in pieces of about kPieceSize,
 // each ending at a line end.
-void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write) {
+void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write,
+                            std::vector<int>* longWords) {
   const Store& st = s.store;
   OutBuf out;
-  SquishGenerator gen(s, parma, out, 0, st.AreaCount());
+  SquishGenerator gen(s, parma, out, 0, st.AreaCount(), longWords);
   LineJoin join(st.SquishShape);
   auto next = [&](std::string_view eolBefore) {
     out += eolBefore;
@@ -437,7 +485,7 @@ void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write) {
 // names every area in file order) and the Parma dialect (its messages keep their order on
 // the calling thread).
 void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
-                      const GenerateOptions& options = {}) {
+                      const GenerateOptions& options = {}, std::vector<int>* longWords = nullptr) {
   int threads = options.threads;
   if (threads <= 0) {
     const size_t workers = WorkerCount(kMaxThreads);
@@ -445,64 +493,42 @@ void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
         s.store.AreaCount() >= kParallelMinAreas && workers > 1 ? static_cast<int>(workers) : 0;
   }
   if (parma || s.log.debug() || threads == 0)
-    ProduceSquishCfgSerial(s, parma, write);
+    ProduceSquishCfgSerial(s, parma, write, longWords);
   else
-    ProduceSquishCfgParallel(s, write, threads, options.areasPerBlock);
+    ProduceSquishCfgParallel(s, write, threads, options.areasPerBlock, longWords);
 }
 
-// The tosser copies every word of a line into a buffer of 64 bytes: a word of 64 characters or
-// more overruns it.
-constexpr size_t kMaxWordChars = 63;
-
-// The first word of `text` (split at blanks and TABs) longer than the tosser takes; empty when
-// there is none.
-std::string_view LongWord(std::string_view text) {
-  size_t b = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != ' ' && text[i] != '\t') continue;
-    if (i - b > kMaxWordChars) return text.substr(b, i - b);
-    b = i + 1;
-  }
-  return {};
-}
-
-// The first word of an area's lines that the tosser cannot take: its tag, its path or a flag
-// word (addresses are short). Empty when there is none.
-std::string LongWordOf(const TAreaRec& a) {
-  for (std::string_view w : {std::string_view(a.Tag), std::string_view(a.Path)})
-    if (!LongWord(w).empty()) return std::string(LongWord(w));
-  if (a.HasDescFlag) {
-    const std::string flag = "-$n\"" + a.Description.value_or("") + "\"";
-    if (!LongWord(flag).empty()) return std::string(LongWord(flag));
-  }
-  for (const TextList* words : {&a.ExtraFlags, &a.BadWords})
-    for (const std::string& w : *words)
-      if (!LongWord(w).empty()) return std::string(LongWord(w));
-  return {};
-}
-
-// The saved squish.cfg holds words the tosser cannot take: each area is logged, and the
-// operator is told once.
-void WarnLongWords(Session& s, const std::string& path) {
+// The saved squish.cfg holds words the tosser cannot take, in the areas `areas`: each area is
+// logged, and the operator is told once.
+void WarnLongWords(Session& s, const std::string& path, const std::vector<int>& areas) {
+  if (areas.empty()) return;
   constexpr size_t kShown = 10;
   std::string shown;
   size_t count = 0;
-  for (const auto& ap : s.store.AreaList) {
-    const std::string word = LongWordOf(*ap);
-    if (word.empty()) continue;
+  for (int i : areas) {
+    const TAreaRec& a = s.store.Area(i);
+    const std::string word = LongWordOf(a);
     const std::string head = word.substr(0, 40) + (word.size() > 40 ? "..." : "");
-    s.log.Line("Warning: area " + ap->Tag + " holds a word of " + std::to_string(word.size()) +
+    s.log.Line("Warning: area " + a.Tag + " holds a word of " + std::to_string(word.size()) +
                " characters (\"" + head + "\"); the tosser reads words of at most 63");
     if (count++ < kShown)
-      shown += "\r" + s.oem.OemToUtf8(ap->Tag) + ": \"" + s.oem.OemToUtf8(head) + "\"";
+      shown += "\r" + s.oem.OemToUtf8(a.Tag) + ": \"" + s.oem.OemToUtf8(head) + "\"";
   }
-  if (count == 0) return;
   if (count > kShown)
     shown += "\r... and " + std::to_string(count - kShown) + " more (see the log)";
   s.platform.ShowWarning(path +
                          " was saved, but the tosser cannot read words of 64 characters or "
                          "more: it may crash or misread these areas. Shorten the words:" +
                          shown);
+}
+
+std::string GenerateSquishText(Session& s, bool parma, const GenerateOptions& options,
+                               std::vector<int>* longWords) {
+  std::string out;
+  out.reserve(EstimateSize(s.store));
+  ProduceSquishCfg(
+      s, parma, [&](std::string_view piece) { out += piece; }, options, longWords);
+  return out;
 }
 
 std::string TrimRightBlanks(std::string p) {
@@ -525,7 +551,8 @@ size_t EstimateAreaSize(const Store& st, const TAreaRec& a) {
 void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, size_t sizeHint,
                          SquishBlock& block) {
   OutBuf out(sizeHint + 4096);
-  SquishGenerator gen(s, false, out, begin, end);
+  block.longWords.clear();
+  SquishGenerator gen(s, false, out, begin, end, &block.longWords);
   block.ends.clear();
   while (gen.AreasRemain()) {
     out += eol;
@@ -538,29 +565,30 @@ void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, s
 std::string GenerateSquishCfg(Session& s, bool parma) { return GenerateSquishCfg(s, parma, {}); }
 
 std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& options) {
-  std::string out;
-  out.reserve(EstimateSize(s.store));
-  ProduceSquishCfg(
-      s, parma, [&](std::string_view piece) { out += piece; }, options);
-  return out;
+  return GenerateSquishText(s, parma, options, nullptr);
 }
 
 Status SaveSquishCfg(Session& s) {
   s.log.Debug("save squish begin");
   const std::string path = TrimRightBlanks(SquishCfgPath(s.ini));
   Status st;
+  std::vector<int> longWords;
   if (s.settings.Parma) {
     // The Parma dialect may show a message on the way: the whole text is made first, so that
     // no temporary file waits beside the configuration while the message is on the screen.
-    st = SafeWriteFile(path, GenerateSquishCfg(s, true), BackupName(path));
+    st = SafeWriteFile(path, GenerateSquishText(s, true, {}, &longWords), BackupName(path));
   } else {
     st = SafeWritePieces(
-        path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); },
+        path,
+        [&](const PieceWriter& write) {
+          longWords.clear();
+          ProduceSquishCfg(s, false, write, {}, &longWords);
+        },
         BackupName(path));
   }
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
-  WarnLongWords(s, path);
+  WarnLongWords(s, path, longWords);
   s.store.SquishChanged = false;
   s.log.Debug("save squish end");
   return st;
@@ -569,11 +597,14 @@ Status SaveSquishCfg(Session& s) {
 Status SaveSquishCfgAs(Session& s, const std::string& path) {
   // Another tosser may read this copy: the Parma dialect is off for it. The change stays
   // marked: the file the tosser reads still lacks it, and the close prompt must offer it.
-  Status st =
-      SafeWritePieces(path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); });
+  std::vector<int> longWords;
+  Status st = SafeWritePieces(path, [&](const PieceWriter& write) {
+    longWords.clear();
+    ProduceSquishCfg(s, false, write, {}, &longWords);
+  });
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
-  WarnLongWords(s, path);
+  WarnLongWords(s, path, longWords);
   return st;
 }
 

@@ -2,6 +2,7 @@
 // word limits, the Parma dialect and the placement of lines into the file's slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "config/readers.h"
@@ -385,6 +386,18 @@ TEST(SquishWriter, WordsTheTosserCannotTakeAreReported) {
   quiet.AddArea("FINE", "c:\\" + std::string(60, 'p'));
   ASSERT_TRUE(SaveSquishCfg(quiet.s).ok());
   EXPECT_TRUE(quiet.platform.warnings.empty());
+
+  // A hub's store, generated in blocks on several threads: the areas come out in file order.
+  WriterEnv hub;
+  for (int i = 0; i < 1500; ++i)
+    hub.AddArea("A" + std::to_string(i), i % 700 == 3 ? "c:\\" + std::string(70, 'p') : "p");
+  ASSERT_TRUE(SaveSquishCfg(hub.s).ok());
+  ASSERT_EQ(hub.platform.warnings.size(), 1u);
+  const std::string& listed = hub.platform.warnings[0];
+  const size_t a3 = listed.find("\rA3: "), a703 = listed.find("\rA703: "),
+               a1403 = listed.find("\rA1403: ");
+  EXPECT_TRUE(a3 < a703 && a703 < a1403 && a1403 != std::string::npos) << listed;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\r'), 3);
 }
 
 TEST(SquishWriter, ParmaLimitAndMessage) {
