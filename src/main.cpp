@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
   // process without a word.
   std::signal(SIGXFSZ, SIG_IGN);
 #ifdef TALLIVAR_WITH_GUI
-  if (argc - 1 <= 2) return RunWindow(argc, argv);
+  // A command line it does not take gets its answer on the console, with no window.
+  if (argc - 1 <= 2 && !tv::IsUsageError(std::vector<std::string>(argv + 1, argv + argc)))
+    return RunWindow(argc, argv);
 #endif
   RunConsole(argc, argv);
 }

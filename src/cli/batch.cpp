@@ -100,6 +100,14 @@ std::string CommandLineHelp() {
   return text;
 }
 
+bool IsUsageError(const std::vector<std::string>& params) {
+  for (const std::string& p : params)
+    if (p.rfind("--", 0) == 0) return true;
+  if (params.size() <= 2) return false;
+  const std::string command = Upper(params[0]);
+  return command != "+RO" && command != "-RO";
+}
+
 int RunBatch(Session& s, const std::vector<std::string>& params) {
   s.log.Line("command-line parameters mode");
 

@@ -3,6 +3,7 @@
 // newly joined link.
 #include <unordered_map>
 
+#include "config/line_ends.h"
 #include "config/readers.h"
 #include "core/safefile.h"
 
@@ -118,15 +119,19 @@ Status AppendPasswordOnce(Session& s, TLinkRec& link, const std::string& path) {
     s.log.Line("Error open passwordlist file " + path + ": " + why);
     return Status::Ok();
   }
+  // Every line goes back with its own line end; the new one takes the style of the file's
+  // lines, CR LF in a file without any.
+  std::vector<RawLine> lines;
   FileShape shape;
-  std::vector<std::string> lines = SplitLines(bytes, false, shape);
-  // Lines end as the file's own lines did; a file without any line end gets CR LF.
-  const bool sawEol = !lines.empty() && (lines.size() > 1 || shape.finalEol);
-  const char* eol = (!sawEol || shape.eol == LineEnd::CRLF) ? "\r\n" : "\n";
+  ForEachLine(bytes, false, shape, [&](std::string_view l, LineEnd eol) {
+    lines.push_back(RawLine(RawLine::Text, std::string(l), eol));
+  });
+  const std::string_view style =
+      shape.crlfEnds + shape.lfEnds == 0 ? std::string_view("\r\n") : EolText(shape.eol);
 
   size_t after = 0;  // the last real entry; the first line when there is none
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view t = TrimLine(lines[i]);
+    const std::string_view t = TrimLine(lines[i].text);
     if (!t.empty() && t[0] != ';') after = i;
   }
   const std::string entry = AddrFull(link.Addr, s.settings.PointZero) + " " + link.Password;
@@ -135,14 +140,17 @@ Status AppendPasswordOnce(Session& s, TLinkRec& link, const std::string& path) {
   out.reserve(bytes.size() + entry.size() + 4);
   if (lines.empty()) {
     out += entry;
-    out += eol;
+    out += style;
   }
   for (size_t i = 0; i < lines.size(); ++i) {
-    out += lines[i];
-    out += eol;
+    out += lines[i].text;
+    if (lines[i].eol != LineEnd::None)
+      out += EolText(lines[i].eol);
+    else if (i == after || i + 1 < lines.size())
+      out += style;
     if (i == after) {
       out += entry;
-      out += eol;
+      out += style;
     }
   }
   SaveOptions options;

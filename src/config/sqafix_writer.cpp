@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/line_ends.h"
 #include "config/writers.h"
 #include "core/safefile.h"
 
@@ -92,15 +93,15 @@ class GroupCorrections {
 
 class SqaGenerator {
  public:
-  explicit SqaGenerator(Session& s)
-      : s_(s), st_(s.store), eol_(s.store.SqaShape.eol == LineEnd::CRLF ? "\r\n" : "\n") {}
+  explicit SqaGenerator(Session& s) : s_(s), st_(s.store), join_(s.store.SqaShape) {}
 
   std::string Run();
 
  private:
-  // Line ends go before every line but the first, and after the last when the file had it.
-  void Emit(const std::string& line) {
-    if (lines_++ > 0) out_ += eol_;
+  // A generated line, with the file's line end; a line read, with its own.
+  void Emit(const std::string& line) { Emit(line, join_.style()); }
+  void Emit(const std::string& line, LineEnd own) {
+    out_ += join_.Before(own);
     out_ += line;
   }
   void Debug(const std::string& m) const { s_.log.Debug(m); }
@@ -110,9 +111,8 @@ class SqaGenerator {
 
   Session& s_;
   Store& st_;
-  const std::string_view eol_;
+  LineJoin join_;
   std::string out_;
-  size_t lines_ = 0;
   int i_ = 0;  // next area
   int n_ = 0;  // next link
 };
@@ -189,9 +189,9 @@ std::string SqaGenerator::Run() {
       case RawLine::Text:
         if (debug) Debug("save sqa line " + std::to_string(k));
         if (st_.DefaultNodeGroupsSeen && IsDefaultNodeGroups(l.text)) {
-          Emit(DefaultNodeGroupsLine(l.text, st_.DefaultNodeGroups));
+          Emit(DefaultNodeGroupsLine(l.text, st_.DefaultNodeGroups), l.eol);
         } else {
-          Emit(l.text);
+          Emit(l.text, l.eol);
         }
         if (debug) Debug("saved sqa line " + std::to_string(k));
         break;
@@ -211,7 +211,7 @@ std::string SqaGenerator::Run() {
   // ECHOAREA line; on the next load they are read and put back at this same place.
   for (const TDescRec& d : st_.LeftDescs) Emit(d.RawLine);
 
-  if (lines_ > 0 && st_.SqaShape.finalEol) out_ += eol_;
+  out_ += join_.End();
   out_ += st_.SqaShape.tail;
   return std::move(out_);
 }

@@ -40,7 +40,8 @@ SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMod
 std::string SquishSavePath(const Session& s);
 // "Save Squish.Cfg": the .bak rotation and the write to COMMON/Squish; clears SquishChanged.
 Status SaveSquishCfg(Session& s, SaveMode mode = SaveMode::Checked);
-// "Save Squish config as ...": the write to `path` with Parma off, no backup.
+// "Save Squish config as ...": the write to `path` with Parma off, no backup; SquishChanged
+// stays as it was (COMMON/Squish still holds the old text).
 Status SaveSquishCfgAs(Session& s, const std::string& path);
 
 std::string EchoAreaLine(const Session& s, const TAreaRec& area);

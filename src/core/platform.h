@@ -24,6 +24,9 @@ class Platform {
   virtual void ShowMessage(const std::string& text) = 0;
   // An error box (the platform's error text for a failed input/output operation and the like).
   virtual void ShowError(const std::string& text) = 0;
+  // A warning box: the command was done, with something the operator should know. On the
+  // console it goes where the errors go.
+  virtual void ShowWarning(const std::string& text) { ShowError(text); }
   // A question with Yes and No, and Cancel when `withCancel`.
   virtual Answer Confirm(const std::string& text, bool withCancel) = 0;
   // The question of a save that found its file changed by another program since it was read:

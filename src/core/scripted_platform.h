@@ -20,6 +20,7 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> titlesAtMessage;  // the title in force at each ShowMessage
   std::string shownTitle;                    // the last SetTitle
   std::vector<std::string> errors;           // ShowError texts
+  std::vector<std::string> warnings;         // ShowWarning texts
   std::vector<std::string> confirmations;    // Confirm texts, in the order asked
   std::vector<std::string> changeQuestions;  // AskFileChanged texts, in the order asked
   std::vector<std::string> prompts;          // InputBox prompts, in the order asked
@@ -46,6 +47,7 @@ class ScriptedPlatform : public Platform {
   }
   void SetTitle(const std::string& t) override { shownTitle = t; }
   void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
   Answer Confirm(const std::string& text, bool withCancel) override;
   ChangedAnswer AskFileChanged(const std::string& text) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,

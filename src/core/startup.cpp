@@ -41,7 +41,16 @@ Status ReloadConfigs(Session& s) {
 }
 
 StartupResult Startup(Session& s, const std::vector<std::string>& params) {
+  if (IsUsageError(params)) {
+    s.platform.ShowError(CommandLineHelp());
+    return {false, 2};
+  }
   SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
+  // There is no log yet: its path is a setting.
+  if (Status st = CheckSettingsFile(s.ini); !st.ok()) {
+    s.platform.ShowError(st.message());
+    return {false, 1};
+  }
   s.settings = LoadSettings(s.ini, s.exeDir, s.baseName);
   if (s.settings.OemCodePage != s.oem.OemName() && !s.oem.Reopen(s.settings.OemCodePage)) {
     s.platform.ShowError("Unknown OEM code page " + s.settings.OemCodePage + " (" + s.ini.path() +

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/addr.h"
@@ -113,20 +115,28 @@ class TLinkList {
   std::unordered_map<uint64_t, TLinkRec*> byAddr_;
 };
 
+// How a line ended: an LF, a CR right before an LF, or nothing (the file's last line). A lone
+// CR ends no line: it is a byte of its line, as the tosser reads it.
+enum class LineEnd : uint8_t { CRLF, LF, None };
+
 // One line of a configuration file as read: its text, or a slot where a regenerated line goes.
 struct RawLine {
   enum Kind : uint8_t { Text, AreaSlot, NodeSlot };
-  Kind kind = Text;
-  std::string text;  // for Text: the line exactly as read, without its line end
-};
+  RawLine() = default;
+  RawLine(Kind k, std::string t, LineEnd e = LineEnd::LF) : kind(k), eol(e), text(std::move(t)) {}
 
-enum class LineEnd : uint8_t { CRLF, LF };
+  Kind kind = Text;
+  LineEnd eol = LineEnd::LF;  // for Text: its own line end, written back with it
+  std::string text;           // for Text: the line exactly as read, without its line end
+};
 
 // What a reader keeps of a file's framing so that the writer can put it back byte for byte.
 struct FileShape {
-  LineEnd eol = LineEnd::LF;  // CR LF when the first line end was CR LF
+  LineEnd eol = LineEnd::LF;  // the style of regenerated lines: the file's more frequent one
   bool finalEol = true;       // the last line had a line end
   std::string tail;           // bytes from a Ctrl-Z on (squish.cfg), written back as they stood
+  size_t crlfEnds = 0;        // how many lines ended in CR LF and in a bare LF
+  size_t lfEnds = 0;
 };
 
 enum class AreaSortOrder { ByName, ByGroup, ByDescription, ByLinkCount };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "build_info.h"
 #include "cli/batch.h"
@@ -135,7 +136,6 @@ TEST(BatchMode, QuietSwitchesAndMasks) {
       {{"+RO", "2:10/5", "NOSUCH", "-v"}, false, true, {"OTHER.AREA"}},
       {{"+RO", "2:10/5", "NOSUCH", "-va", "-v"}, false, false, {"OTHER.AREA"}},
       {{"-RO", "2:10/5", "OTHER"}, true, false, {}},
-      {{"XX", "2:10/5", "*"}, false, true, {"OTHER.AREA"}},
   };
   for (const Case& c : cases) {
     Node node;
@@ -168,6 +168,119 @@ TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Error open file "), std::string::npos) << r.err;
     EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+  }
+}
+
+// A word the tosser cannot take is saved as it is, and said on standard error: the run is done.
+TEST(BatchMode, LongWordsAreReportedOnStandardError) {
+  Node node;
+  const std::string path = "c:\\msg\\" + std::string(60, 'p');
+  WriteFile(node.dir / "squish.cfg",
+            std::string(kSquish) + "EchoArea LONG " + path + " 2:10/5\r\n");
+  const auto r = node.Run({"+RO", "2:10/5", "LONG"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("на эхи\nLONG  \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("the tosser cannot read words of 64 characters or more"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("\nLONG: \"c:\\msg\\ppp"), std::string::npos) << r.err;
+  EXPECT_NE(node.AreaLine("LONG").find(path), std::string::npos);
+}
+
+// A command word it does not know is a usage error, not a run that found nothing to change:
+// the help on standard error, exit code 2, and nothing read or written (not even the settings
+// file or the log). Parameters beginning with "--" get the same answer.
+TEST(BatchMode, MisspeltCommandsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"+R0", "2:10/5", "*"},
+      {"RO", "2:10/5", "*"},
+      {"--RO", "2:10/5", "*"},
+      {"+RO", "2:10/5", "*", "--va"},
+      {"--help"},
+      {"-RO", "--link=2:10/5"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    Node node;
+    const std::string ini = ReadFile(node.dir / "tallivar.ini");
+    const auto r = node.Run(args);
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("Tallivar может работать из командной строки")) << r.err;
+    EXPECT_NE(r.err.find("\n   +RO <link> <areasmask> [-v[a]]\n"), std::string::npos) << r.err;
+    EXPECT_EQ(node.Squish(), kSquish);
+    EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+    EXPECT_EQ(ReadFile(node.dir / "tallivar.ini"), ini);
+    EXPECT_FALSE(tvtest::Exists(node.dir / "tallivar.log"));
+  }
+}
+
+// Settings that cannot be used end the run with 1 before anything is read or saved; the run
+// never falls back to configuration files of the bare names in the current directory (here
+// spare copies lie there, as they do on many nodes).
+TEST(BatchMode, SettingsThatCannotBeUsedEndTheRunWithOne) {
+  struct Case {
+    const char* name;
+    std::function<void(Node&)> spoil;
+    std::string error;  // on standard error, after the node's directory
+    bool unreadable = false;
+  };
+  const bool root = ::geteuid() == 0;
+  const std::vector<Case> cases = {
+      {"an unreadable settings file",
+       [&](Node& n) {
+         // Root reads any file: the run then goes as a user who may not read this one.
+         std::filesystem::permissions(n.dir.path(), std::filesystem::perms(0755));
+         std::filesystem::permissions(n.dir / "tallivar.ini",
+                                      std::filesystem::perms(root ? 0600 : 0));
+       },
+       "/tallivar.ini: Permission denied", true},
+      {"a directory",
+       [](Node& n) {
+         std::filesystem::remove(n.dir / "tallivar.ini");
+         std::filesystem::create_directory(n.dir / "tallivar.ini");
+       },
+       "/tallivar.ini: is a directory"},
+      {"a FIFO",
+       [](Node& n) {
+         std::filesystem::remove(n.dir / "tallivar.ini");
+         ASSERT_EQ(::mkfifo((n.dir / "tallivar.ini").c_str(), 0600), 0);
+       },
+       "/tallivar.ini: not a regular file"},
+      {"an empty Squish=",
+       [](Node& n) {
+         WriteFile(n.dir / "tallivar.ini",
+                   "[COMMON]\r\nSquish=\r\nSqafix=" + (n.dir / "cfg/sqafix.cfg") + "\r\n");
+       },
+       "Error open file "},
+      {"an empty Sqafix=",
+       [](Node& n) {
+         WriteFile(n.dir / "tallivar.ini",
+                   "[COMMON]\r\nSquish=" + (n.dir / "cfg/squish.cfg") + "\r\nSqafix=\r\n");
+       },
+       "Error open file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node node;
+    std::filesystem::create_directory(node.dir / "cfg");
+    WriteFile(node.dir / "cfg/squish.cfg", kSquish);
+    WriteFile(node.dir / "cfg/sqafix.cfg", kSqafix);
+    WriteFile(node.dir / "tallivar.ini", "[COMMON]\r\nSquish=" + (node.dir / "cfg/squish.cfg") +
+                                             "\r\nSqafix=" + (node.dir / "cfg/sqafix.cfg") +
+                                             "\r\n");
+    c.spoil(node);
+    std::vector<std::string> args = {node.exe, "+RO", "2:10/5", "*"};
+    if (root && c.unreadable)
+      args.insert(args.begin(),
+                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const auto r = tvtest::Run(args, node.dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("Error open file ", 0), 0u) << r.err;
+    for (const char* d : {"", "cfg/"}) {
+      EXPECT_EQ(ReadFile(node.dir / (std::string(d) + "squish.cfg")), kSquish) << d;
+      EXPECT_FALSE(tvtest::Exists(node.dir / (std::string(d) + "squish.bak"))) << d;
+    }
   }
 }
 

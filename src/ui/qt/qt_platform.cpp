@@ -74,6 +74,10 @@ void QtPlatform::ShowError(const std::string& text) {
   ShowPlain(parent_, QMessageBox::Critical, title_, MessageText(text));
 }
 
+void QtPlatform::ShowWarning(const std::string& text) {
+  QMessageBox::warning(parent_, title_, MessageText(text));
+}
+
 Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;

@@ -89,10 +89,17 @@ TEST(WindowFrame, SaveAsAndFailedSave) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
   env.platform.files.push_back(env.dir / "copy.cfg");
+  env.session.store.SquishChanged = true;
   w.findChild<QAction*>("Saveconfigas1")->trigger();
   ASSERT_EQ(env.platform.dialogs, std::vector<std::string>({"Save Squish.Cfg as ..."}));
   EXPECT_FALSE(ReadFile(env.dir / "copy.cfg").empty());
   EXPECT_FALSE(tvtest::Exists(env.dir / "copy.bak"));
+  // squish.cfg itself still lacks the change: closing must still offer to save it.
+  EXPECT_TRUE(env.session.store.SquishChanged);
+  w.show();
+  env.platform.answers.push_back(tv::Answer::Cancel);
+  EXPECT_FALSE(w.close());
+  EXPECT_EQ(env.platform.confirmations, std::vector<std::string>({"Save last changes in config?"}));
 
   // The path is read again at each save: point it into a directory that does not exist.
   env.session.ini.WriteString("COMMON", "Squish", env.dir / "missing/squish.cfg");
