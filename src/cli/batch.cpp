@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "config/load.h"
 #include "config/writers.h"
 #include "core/parallel.h"
 #include "core/safefile.h"
-#include "core/startup.h"
 
 namespace tv {
 namespace {

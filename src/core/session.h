@@ -38,4 +38,9 @@ struct Session {
   }
 };
 
+// The caption "[<main address>]   Tallivar" and the title "Tallivar  [<main address>]" of a
+// run whose configuration has been read.
+std::string WindowCaption(const Session& s);
+std::string ApplicationTitle(const Session& s);
+
 }  // namespace tv

@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config/load.h"
 #include "config/writers.h"
-#include "core/startup.h"
 #include "ui/qt/grid_model.h"
 #include "ui/qt/grid_view.h"
 
@@ -74,8 +74,7 @@ MainWindow::MainWindow(Session& s, QWidget* parent) : QMainWindow(parent), s_(s)
   // The link index, both grids, the change flags cleared and the areas page active.
   grids_.StartupFill();
   RefreshStatusBar();
-  // The password list and the notes.
-  FinishStartup(s_);
+  // The start-up reads the notes next when they are shown.
   notesRead_ = s_.settings.ShowNote;
 }
 
@@ -198,14 +197,14 @@ Status MainWindow::ReloadFiles() {
   s_.platform.SetTitle(ApplicationTitle(s_));
   grids_.StartupFill();
   RefreshStatusBar();
-  FinishStartup(s_);
+  ReadSideFiles(s_);
   return Status::Ok();
 }
 
 void MainWindow::FormClose() {
   if (closed_) return;
   closed_ = true;
-  Shutdown(s_);
+  emit shutDown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scripted_platform.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/testutil.h"
 
 namespace {
