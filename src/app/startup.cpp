@@ -41,9 +41,12 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
   }
   s.log.Line(std::string("Start ") + kVersionText);
 
-  if (Status st = ReadConfigs(s); !st.ok()) {
-    s.log.Line(st.message());
-    s.platform.ShowError(st.message());
+  Messages said;
+  const Status read = ReadConfigs(s, said);
+  Speak(s, said);
+  if (!read.ok()) {
+    s.log.Line(read.message());
+    s.platform.ShowError(read.message());
     return {false, 1};
   }
 
@@ -59,7 +62,9 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
 }
 
 void FinishStartup(Session& s) {
-  ReadSideFiles(s);
+  Messages said;
+  ReadSideFiles(s, said);
+  Speak(s, said);
   s.log.Debug("formcreate close");
 }
 

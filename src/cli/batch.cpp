@@ -66,11 +66,15 @@ Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& l
   SaveLock lock(SquishSavePath(s));
   if (!lock.status().ok()) return lock.status();
   s.laterSaves = false;  // the run ends after this save
+  Messages said;
   for (int attempt = 0;; ++attempt) {
     s.store.SquishChanged = true;
-    Status st = SaveSquishCfg(s);
+    Status st = SaveSquishCfg(s, said);
+    Speak(s, said);
     if (!st.foreignChange() || attempt == 10) return st;
-    if (Status read = ReloadConfigs(s); !read.ok()) return read;
+    const Status read = ReloadConfigs(s, said);
+    Speak(s, said);
+    if (!read.ok()) return read;
     link = ParseLink(address, s.store.MainAddr);  // the main address may have changed too
     changed = link.IsInvalid() ? std::string() : MarkReadOnly(s, link, set);
     if (changed.empty()) return Status::Ok();  // the other program made the change already

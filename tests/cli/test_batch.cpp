@@ -411,7 +411,8 @@ TEST(BatchMode, ForeignChangeDuringTheRunIsKept) {
     tv::ScriptedPlatform platform;
     tv::Session s(platform, node.dir / "tallivar.ini");
     s.settings = tv::LoadSettings(s.ini, node.dir.path() + "/", "tallivar");
-    ASSERT_TRUE(tv::ReadConfigs(s).ok());
+    tv::Messages said;
+    ASSERT_TRUE(tv::ReadConfigs(s, said).ok());
     if (c.removed) {
       std::filesystem::remove(node.dir / "squish.cfg");
     } else {

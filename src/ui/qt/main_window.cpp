@@ -190,14 +190,18 @@ bool MainWindow::SaveLastChanges() {
 }
 
 Status MainWindow::ReloadFiles() {
-  if (Status st = ReloadConfigs(s_); !st.ok()) return st;
+  Messages said;
+  const Status read = ReloadConfigs(s_, said);
+  Speak(s_, said);
+  if (!read.ok()) return read;
   setWindowTitle(QString::fromStdString(WindowCaption(s_)));
   appTitle_ = QString::fromStdString(ApplicationTitle(s_));
   if (qApp) qApp->setProperty("applicationTitle", appTitle_);
   s_.platform.SetTitle(ApplicationTitle(s_));
   grids_.StartupFill();
   RefreshStatusBar();
-  ReadSideFiles(s_);
+  ReadSideFiles(s_, said);
+  Speak(s_, said);
   return Status::Ok();
 }
 
