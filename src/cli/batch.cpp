@@ -1,12 +1,7 @@
 #include "cli/batch.h"
 
-#include <cctype>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
 #include "config/writers.h"
-#include "core/parallel.h"
+#include "ops/commands.h"
 
 namespace tv {
 namespace {
@@ -15,16 +10,6 @@ std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
-}
-
-// The four numbers of an address as one word, for comparing a hub's million links at the speed
-// of one load each. (No stored link is the parser's invalid marker, so its flag is left out.)
-uint64_t AddrBits(const TFidoAddr& a) {
-  static_assert(offsetof(TFidoAddr, Zone) == 0 && offsetof(TFidoAddr, Point) == 6 &&
-                sizeof(TFidoAddr::Point) == 2);
-  uint64_t v;
-  std::memcpy(&v, &a, sizeof v);
-  return v;
 }
 
 }  // namespace
@@ -79,32 +64,14 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   const bool set = command == "+RO";
   std::string changed;
   if (set || command == "-RO") {
-    const uint8_t want = set ? 1 : 0;
-    const uint64_t key = AddrBits(link);
-    // A hub's million links are looked through in shares side by side; the tags of each share
-    // are joined in area order.
-    const std::vector<std::unique_ptr<TAreaRec>>& areas = s.store.AreaList;
-    const size_t shares = areas.size() >= 2000 ? WorkerCount(8) : 1;
-    std::vector<std::string> tags(shares);
-    RunSideBySide(shares, [&](size_t k) {
-      for (size_t i = areas.size() * k / shares; i < areas.size() * (k + 1) / shares; ++i) {
-        TAreaRec& area = *areas[i];
-        if (!s.substr.possubstr(area.Tag)) continue;
-        for (TAreaLink& l : area.Links) {
-          if (AddrBits(l) == key && l.ReadOnly != want) {
-            l.ReadOnly = want;
-            tags[k] += area.Tag;
-            tags[k] += "  ";
-          }
-        }
-      }
-    });
-    for (const std::string& t : tags) changed += t;
+    ops::History none(0);  // a batch run keeps no history
+    ops::SetReadOnlyWhere(
+        s, none, link, set, [&](const TAreaRec& area) { return s.substr.possubstr(area.Tag); },
+        changed);
   }
 
   int exitCode = 0;
   if (!changed.empty()) {
-    s.store.SquishChanged = true;
     if (Status st = SaveSquishCfg(s); !st.ok()) {
       // A save that failed must not look like success to the script that ran us.
       s.log.Line(st.message());

@@ -34,6 +34,19 @@ void Log::Touch() const {
   if (std::FILE* f = std::fopen(path_.c_str(), "ab")) std::fclose(f);
 }
 
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+
+void Append(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return;  // a log that cannot be written loses the line; the program goes on
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
 void Log::Line(const std::string& message) const {
   if (!enabled()) return;
   std::string line;
@@ -41,11 +54,27 @@ void Log::Line(const std::string& message) const {
     std::time_t now = clock_ ? clock_() : std::time(nullptr);
     line = Stamp(now) + " " + message;
   }
-  line += "\r\n";
-  std::FILE* f = std::fopen(path_.c_str(), "ab");
-  if (!f) return;  // a log that cannot be written loses the line; the program goes on
-  std::fwrite(line.data(), 1, line.size(), f);
-  std::fclose(f);
+  line += kEol;
+  Append(path_, line);
+}
+
+void Log::Lines(std::string_view messages, std::string_view prefix) const {
+  if (!enabled() || messages.empty()) return;
+  const std::string stamp = Stamp(clock_ ? clock_() : std::time(nullptr)) + " ";
+  size_t lines = 0;
+  for (char c : messages) lines += c == '\n';
+  std::string text;
+  text.reserve(messages.size() + lines * (stamp.size() + prefix.size() + kEol.size()));
+  for (size_t at = 0; at < messages.size();) {
+    size_t end = messages.find('\n', at);
+    if (end == std::string_view::npos) end = messages.size();
+    text += stamp;
+    text += prefix;
+    text.append(messages, at, end - at);
+    text += kEol;
+    at = end + 1;
+  }
+  Append(path_, text);
 }
 
 }  // namespace tv

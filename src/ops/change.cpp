@@ -1,0 +1,55 @@
+#include "ops/change.h"
+
+#include <algorithm>
+
+namespace tv::ops {
+
+void LogLines::Add(std::initializer_list<std::string_view> pieces) {
+  for (std::string_view p : pieces) text_ += p;
+  EndLine();
+}
+
+void LogLines::Append(const LogLines& other) {
+  text_ += other.text_;
+  count_ += other.count_;
+}
+
+std::vector<std::string> LogLines::List() const {
+  std::vector<std::string> out;
+  out.reserve(count_);
+  for (size_t at = 0; at < text_.size();) {
+    const size_t end = text_.find('\n', at);
+    out.emplace_back(text_, at, end - at);
+    at = end + 1;
+  }
+  return out;
+}
+
+void AfterChange(Session& s, Change& c) {
+  Store& st = s.store;
+  if (c.squish != Side::Untouched) st.SquishChanged = c.squish == Side::Changed;
+  if (c.sqa != Side::Untouched) st.SqaChanged = c.sqa == Side::Changed;
+  if (c.links) st.LinksStale = true;
+
+  if (c.restore) {
+    if (c.restore->MaxLinks != st.MaxLinks || c.restore->MaxPassive != st.MaxPassive)
+      c.view.refillAreas = true;  // the grid's link columns follow the maxima
+    st.MaxLinks = c.restore->MaxLinks;
+    st.MaxPassive = c.restore->MaxPassive;
+    st.MaxNodeAddrLen = c.restore->MaxNodeAddrLen;
+  }
+  for (int i : c.grownAreas) {
+    if (i < 0 || i >= st.AreaCount()) continue;
+    const int n = static_cast<int>(st.Area(i).Links.size());
+    if (n > st.MaxLinks) {
+      st.MaxLinks = n;
+      c.view.refillAreas = true;  // one more link column for the whole grid
+    }
+  }
+  for (const TFidoAddr& a : c.addedLinks)
+    st.MaxNodeAddrLen = std::max(st.MaxNodeAddrLen, AddrFullLen(a, s.settings.PointZero));
+
+  s.log.Lines(c.log.Text(), c.logPrefix);
+}
+
+}  // namespace tv::ops
