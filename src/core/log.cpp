@@ -60,11 +60,13 @@ void Log::Line(const std::string& message) const {
 
 void Log::Lines(std::string_view messages, std::string_view prefix) const {
   if (!enabled() || messages.empty()) return;
+  std::FILE* f = std::fopen(path_.c_str(), "ab");
+  if (!f) return;
   const std::string stamp = Stamp(clock_ ? clock_() : std::time(nullptr)) + " ";
-  size_t lines = 0;
-  for (char c : messages) lines += c == '\n';
+  // Written a megabyte at a time: a million lines never stand in memory twice.
+  constexpr size_t kPiece = size_t{1} << 20;
   std::string text;
-  text.reserve(messages.size() + lines * (stamp.size() + prefix.size() + kEol.size()));
+  text.reserve(kPiece + 4096);
   for (size_t at = 0; at < messages.size();) {
     size_t end = messages.find('\n', at);
     if (end == std::string_view::npos) end = messages.size();
@@ -73,8 +75,13 @@ void Log::Lines(std::string_view messages, std::string_view prefix) const {
     text.append(messages, at, end - at);
     text += kEol;
     at = end + 1;
+    if (text.size() >= kPiece) {
+      std::fwrite(text.data(), 1, text.size(), f);
+      text.clear();
+    }
   }
-  Append(path_, text);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
 }
 
 }  // namespace tv

@@ -5,22 +5,28 @@
 namespace tv::ops {
 
 void LogLines::Add(std::initializer_list<std::string_view> pieces) {
-  for (std::string_view p : pieces) text_ += p;
-  EndLine();
+  if (pieces_.empty()) pieces_.emplace_back();
+  std::string& text = pieces_.back();
+  for (std::string_view p : pieces) text += p;
+  text += '\n';
+  ++count_;
 }
 
-void LogLines::Append(const LogLines& other) {
-  text_ += other.text_;
-  count_ += other.count_;
+void LogLines::AddPiece(std::string text, size_t lines) {
+  if (lines == 0) return;
+  pieces_.push_back(std::move(text));
+  count_ += lines;
 }
 
 std::vector<std::string> LogLines::List() const {
   std::vector<std::string> out;
   out.reserve(count_);
-  for (size_t at = 0; at < text_.size();) {
-    const size_t end = text_.find('\n', at);
-    out.emplace_back(text_, at, end - at);
-    at = end + 1;
+  for (const std::string& text : pieces_) {
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      out.emplace_back(text, at, end - at);
+      at = end + 1;
+    }
   }
   return out;
 }
@@ -49,7 +55,7 @@ void AfterChange(Session& s, Change& c) {
   for (const TFidoAddr& a : c.addedLinks)
     st.MaxNodeAddrLen = std::max(st.MaxNodeAddrLen, AddrFullLen(a, s.settings.PointZero));
 
-  s.log.Lines(c.log.Text(), c.logPrefix);
+  for (const std::string& text : c.log.Pieces()) s.log.Lines(text, c.logPrefix);
 }
 
 }  // namespace tv::ops

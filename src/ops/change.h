@@ -49,28 +49,22 @@ struct ViewRefresh {
   std::vector<RowRewrite> rewrites;
 };
 
-// The log lines of one command, kept as one text (a selection over a hub logs a million).
+// The log lines of one command, kept as a few long texts (a selection over a hub logs a million
+// lines, built side by side in pieces).
 class LogLines {
  public:
   // Appends one line made of the pieces.
   void Add(std::initializer_list<std::string_view> pieces);
-  // The text at the end of the lines where the next line is being built: append pieces to it
-  // and finish the line with EndLine. For the hot loops of the selection commands.
-  std::string& Open() { return text_; }
-  void EndLine() {
-    text_ += '\n';
-    ++count_;
-  }
-  void Append(const LogLines& other);
+  // Appends lines built elsewhere: `text` holds `lines` lines, each ended by '\n'.
+  void AddPiece(std::string text, size_t lines);
   size_t Count() const { return count_; }
   bool Empty() const { return count_ == 0; }
-  // Every line, each ended by '\n'.
-  const std::string& Text() const { return text_; }
+  // The texts in order; each holds whole lines ended by '\n'.
+  const std::vector<std::string>& Pieces() const { return pieces_; }
   std::vector<std::string> List() const;
-  void Reserve(size_t bytes) { text_.reserve(bytes); }
 
  private:
-  std::string text_;
+  std::vector<std::string> pieces_;
   size_t count_ = 0;
 };
 

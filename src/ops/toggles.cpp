@@ -61,23 +61,15 @@ class FlagFlips final : public Step {
 
   void Redo(Session& s, Change& c) override {
     Store& st = s.store;
-    if (logged_) c.log.Reserve(flips_.size() * 64);
-    for (Flip f : flips_) {
-      uint8_t& flag = Flag(st, f);
-      flag = NewValue(mode_, FlipOld(f));
-      if (logged_) Line(s, f, flag, c.log);
-    }
+    for (Flip f : flips_) Flag(st, f) = NewValue(mode_, FlipOld(f));
+    Lines(s, false, c.log);
     Describe(c);
   }
 
   void Undo(Session& s, Change& c) override {
+    Lines(s, true, c.log);
     Store& st = s.store;
-    if (logged_) c.log.Reserve(flips_.size() * 64);
-    for (auto it = flips_.rbegin(); it != flips_.rend(); ++it) {
-      uint8_t& flag = Flag(st, *it);
-      if (logged_) Line(s, *it, flag, c.log);
-      flag = FlipOld(*it);
-    }
+    for (auto it = flips_.rbegin(); it != flips_.rend(); ++it) Flag(st, *it) = FlipOld(*it);
     Describe(c);
   }
 
@@ -92,20 +84,37 @@ class FlagFlips final : public Step {
     return target_ == Target::Passthru ? a.Passthru : a.Links[FlipSlot(f)].ReadOnly;
   }
 
-  // The line that names the state `value` of the flag.
-  void Line(const Session& s, Flip f, uint8_t value, LogLines& log) const {
+  // One line per flip, naming the state the command gives it (so the undo's lines are the
+  // command's own), in the order of the flips or the reverse. Built side by side for a hub's
+  // selection, and not at all when nothing is logged.
+  void Lines(const Session& s, bool reversed, LogLines& log) const {
+    if (!logged_ || !s.log.enabled()) return;
+    const size_t n = flips_.size();
+    const size_t shares = n >= 50000 ? WorkerCount(8) : 1;
+    std::vector<std::string> pieces(shares);
+    RunSideBySide(shares, [&](size_t k) {
+      const size_t from = n * k / shares, to = n * (k + 1) / shares;
+      std::string& out = pieces[k];
+      out.reserve((to - from) * 64);
+      for (size_t i = from; i < to; ++i) Line(s, flips_[reversed ? n - 1 - i : i], out);
+    });
+    for (size_t k = 0; k < shares; ++k)
+      log.AddPiece(std::move(pieces[k]), n * (k + 1) / shares - n * k / shares);
+  }
+
+  void Line(const Session& s, Flip f, std::string& out) const {
     const TAreaRec& a = s.store.Area(static_cast<int>(FlipArea(f)));
-    std::string& out = log.Open();
+    const bool on = NewValue(mode_, FlipOld(f)) != 0;
     if (target_ == Target::Passthru) {
-      out += value ? "Set passthru " : "Clear passthru ";
+      out += on ? "Set passthru " : "Clear passthru ";
     } else {
-      out += value ? "Set R/O link " : "Clear R/O link ";
+      out += on ? "Set R/O link " : "Clear R/O link ";
       char buf[kAddrTextMax];
       out.append(buf, PutAddrFull(buf, a.Links[FlipSlot(f)], s.settings.PointZero));
       out += " echoarea ";
     }
     out += a.Tag;
-    log.EndLine();
+    out += '\n';
   }
 
   void Describe(Change& c) const {
@@ -147,15 +156,14 @@ Change Run(Session& s, History& h, std::string name, Target target, FlagMode mod
 }
 
 // The areas of the flips as spans of neighbouring areas, for the repaint.
-std::vector<AreaSpan> SpansOf(const std::vector<Flip>& flips) {
-  std::vector<int> areas;
-  areas.reserve(flips.size());
-  for (Flip f : flips) areas.push_back(static_cast<int>(FlipArea(f)));
-  std::sort(areas.begin(), areas.end());
+std::vector<AreaSpan> SpansOf(const Store& st, const std::vector<Flip>& flips) {
+  std::vector<uint8_t> touched(static_cast<size_t>(st.AreaCount()), 0);
+  for (Flip f : flips) touched[FlipArea(f)] = 1;
   std::vector<AreaSpan> spans;
-  for (int a : areas) {
-    if (!spans.empty() && a <= spans.back().last + 1)
-      spans.back().last = std::max(spans.back().last, a);
+  for (int a = 0; a < st.AreaCount(); ++a) {
+    if (!touched[static_cast<size_t>(a)]) continue;
+    if (!spans.empty() && spans.back().last == a - 1)
+      spans.back().last = a;
     else
       spans.push_back({a, a});
   }
@@ -164,6 +172,17 @@ std::vector<AreaSpan> SpansOf(const std::vector<Flip>& flips) {
 
 bool ValidArea(const Store& st, int area) { return area >= 0 && area < st.AreaCount(); }
 
+// What shares found, in share order.
+std::vector<Flip> Joined(std::vector<std::vector<Flip>> found) {
+  if (found.size() == 1) return std::move(found.front());
+  size_t total = 0;
+  for (const auto& f : found) total += f.size();
+  std::vector<Flip> flips;
+  flips.reserve(total);
+  for (const auto& f : found) flips.insert(flips.end(), f.begin(), f.end());
+  return flips;
+}
+
 // Every entry of the pairs' areas that holds the pair's link, in the order of the pairs.
 std::vector<Flip> LinkFlips(const Store& st, const std::vector<LinkArea>& pairs) {
   std::vector<Flip> flips;
@@ -171,9 +190,54 @@ std::vector<Flip> LinkFlips(const Store& st, const std::vector<LinkArea>& pairs)
     if (!ValidArea(st, p.area)) continue;
     const uint64_t key = AddrBits(p.link);
     const TListLink& links = st.Area(p.area).Links;
-    for (size_t k = 0; k < links.size(); ++k)
-      if (AddrBits(links[k]) == key)
-        flips.push_back(MakeFlip(static_cast<size_t>(p.area), k, links[k].ReadOnly));
+    for (size_t j = 0; j < links.size(); ++j)
+      if (AddrBits(links[j]) == key)
+        flips.push_back(MakeFlip(static_cast<size_t>(p.area), j, links[j].ReadOnly));
+  }
+  return flips;
+}
+
+// The same for a selection of every link's row (a million pairs): each area's links are read
+// once for all the pairs that name it, in shares of areas side by side, and the flips are put
+// in the order of the pairs.
+std::vector<Flip> ManyLinkFlips(const Store& st, const std::vector<LinkArea>& pairs) {
+  const size_t areas = static_cast<size_t>(st.AreaCount());
+  // The pairs by area: pairs of area a are byArea[first[a] .. first[a + 1]).
+  std::vector<uint32_t> first(areas + 1, 0), byArea(pairs.size());
+  for (const LinkArea& p : pairs)
+    if (ValidArea(st, p.area)) ++first[static_cast<size_t>(p.area) + 1];
+  for (size_t a = 0; a < areas; ++a) first[a + 1] += first[a];
+  {
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < pairs.size(); ++i)
+      if (ValidArea(st, pairs[i].area))
+        byArea[next[static_cast<size_t>(pairs[i].area)]++] = static_cast<uint32_t>(i);
+  }
+  // Pass 0 counts each pair's entries, pass 1 puts them at the pair's place.
+  std::vector<uint32_t> at(pairs.size() + 1, 0);
+  std::vector<Flip> flips;
+  const size_t shares = WorkerCount(8);
+  for (int pass = 0; pass < 2; ++pass) {
+    RunSideBySide(shares, [&](size_t k) {
+      for (size_t a = areas * k / shares; a < areas * (k + 1) / shares; ++a) {
+        const TListLink& links = st.Area(static_cast<int>(a)).Links;
+        for (uint32_t q = first[a]; q < first[a + 1]; ++q) {
+          const uint32_t i = byArea[q];
+          const uint64_t key = AddrBits(pairs[i].link);
+          uint32_t n = 0;
+          for (size_t j = 0; j < links.size(); ++j) {
+            if (AddrBits(links[j]) != key) continue;
+            if (pass == 1) flips[at[i] + n] = MakeFlip(a, j, links[j].ReadOnly);
+            ++n;
+          }
+          if (pass == 0) at[i + 1] = n;
+        }
+      }
+    });
+    if (pass == 0) {
+      for (size_t i = 0; i < pairs.size(); ++i) at[i + 1] += at[i];
+      flips.resize(at[pairs.size()]);
+    }
   }
   return flips;
 }
@@ -182,7 +246,7 @@ Change RunLinkFlips(Session& s, History& h, std::string name, FlagMode mode,
                     std::vector<Flip> flips) {
   ViewRefresh view;
   view.refillLinks = true;
-  view.linkRows = SpansOf(flips);
+  view.linkRows = SpansOf(s.store, flips);
   return Run(s, h, std::move(name), Target::ReadOnly, mode, std::move(flips), std::move(view));
 }
 
@@ -228,7 +292,9 @@ Change ReadOnlyInBlock(Session& s, History& h, FlagMode mode, const AreaBlock& b
 }
 
 Change ReadOnlyOfLinks(Session& s, History& h, FlagMode mode, const std::vector<LinkArea>& pairs) {
-  return RunLinkFlips(s, h, SelectionName(mode, "R/O"), mode, LinkFlips(s.store, pairs));
+  return RunLinkFlips(
+      s, h, SelectionName(mode, "R/O"), mode,
+      pairs.size() >= 20000 ? ManyLinkFlips(s.store, pairs) : LinkFlips(s.store, pairs));
 }
 
 Change ToggleReadOnlyInArea(Session& s, History& h, const LinkArea& pair) {
@@ -265,11 +331,8 @@ Change SetReadOnlyWhere(Session& s, History& h, const TFidoAddr& link, bool read
       }
     }
   });
-  std::vector<Flip> flips;
-  for (size_t k = 0; k < shares; ++k) {
-    flips.insert(flips.end(), found[k].begin(), found[k].end());
-    tags += foundTags[k];
-  }
+  for (const std::string& t : foundTags) tags += t;
+  std::vector<Flip> flips = Joined(std::move(found));
   ViewRefresh view;
   if (!flips.empty())
     view.linkRows.push_back(

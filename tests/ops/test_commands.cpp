@@ -345,3 +345,51 @@ TEST(Commands, NothingToDoIsNoStep) {
 }
 
 }  // namespace
+
+// A hub-sized selection takes the side-by-side paths: the lines in shares, the pairs by area.
+TEST(Commands, LargeSelectionsKeepTheirOrder) {
+  struct Big {
+    tvtest::TempDir dir;
+    tv::ScriptedPlatform platform;
+    tv::Session s{platform, dir / "t.ini"};
+    History h;
+    Big() {
+      s.settings.PointZero = false;
+      s.log = tv::Log(dir / "t.log", true, false);
+      for (int i = 0; i < 1000; ++i) {
+        auto a = std::make_unique<tv::TAreaRec>();
+        a->Tag = "A" + std::to_string(1000 + i);
+        for (int k = 1; k <= 50; ++k) a->Links.emplace_back(A(1, 1, k));
+        s.store.AreaList.push_back(std::move(a));
+      }
+    }
+  };
+  Big b;
+  const Change c = ReadOnlyInBlock(b.s, b.h, FlagMode::Change, {0, 999, 0, 49});
+  const std::vector<std::string> lines = c.log.List();
+  ASSERT_EQ(lines.size(), 50000u);
+  EXPECT_EQ(lines[1], "Set R/O link 1:1/1 echoarea A1001");  // column by column
+  EXPECT_EQ(lines[1000], "Set R/O link 1:1/2 echoarea A1000");
+  EXPECT_EQ(lines.back(), "Set R/O link 1:1/50 echoarea A1999");
+  b.h.Undo(b.s);
+  EXPECT_EQ(tvtest::LogMessages(b.dir / "t.log")[50000], "Undo Set R/O link 1:1/50 echoarea A1999");
+
+  // Link by link, as the links page gives them, with an area named twice and one that is not
+  // there: the same lines whether the pairs come all at once or a few at a time.
+  std::vector<LinkArea> pairs;
+  for (int k = 1; k <= 50; ++k)
+    for (int i = 0; i < 1000; i += (k % 3) + 1) pairs.push_back({A(1, 1, k), i});
+  pairs.push_back({A(1, 1, 7), 5});
+  pairs.push_back({A(1, 1, 7), 4000});
+  ASSERT_GE(pairs.size(), 20000u);
+  Big few;
+  std::vector<std::string> inPieces;
+  for (size_t at = 0; at < pairs.size(); at += 5000) {
+    const std::vector<LinkArea> part(
+        pairs.begin() + static_cast<long>(at),
+        pairs.begin() + static_cast<long>(std::min(at + 5000, pairs.size())));
+    for (const std::string& l : ReadOnlyOfLinks(few.s, few.h, FlagMode::Set, part).log.List())
+      inPieces.push_back(l);
+  }
+  EXPECT_EQ(ReadOnlyOfLinks(b.s, b.h, FlagMode::Set, pairs).log.List(), inPieces);
+}
