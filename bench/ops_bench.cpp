@@ -5,7 +5,8 @@
 //   ops_bench INI [--no-log] [--runs N]   (the INI names both files, as gen_config writes it)
 //
 // Each figure is the median of N runs (default 5) of the command, then of its undo; the log is
-// written to LOG beside the INI unless --no-log.
+// written to ops_bench.log beside the INI (emptied before each run, removed at the end) unless
+// --no-log.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,12 +36,14 @@ struct Bench {
   tv::Session& s;
   tv::MainGrids& g;
   int runs;
+  std::string logPath;  // emptied before each run: a hub's selection logs a million lines
 
   // Runs `setup` (untimed), then times `command` and the undo of what it did.
   void Time(const char* name, const std::function<void()>& setup,
             const std::function<void()>& command, double limit) {
     std::vector<double> doing, undoing;
     for (int i = 0; i < runs; ++i) {
+      if (!logPath.empty()) std::remove(logPath.c_str());
       setup();
       const size_t steps = g.history.Index();
       auto t0 = std::chrono::steady_clock::now();
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
   s.settings = tv::LoadSettings(s.ini, "", "tallivar");
   std::string dir = argv[1];
   dir = dir.substr(0, dir.find_last_of('/') + 1);
-  s.log = tv::Log(log ? dir + "ops_bench.log" : std::string(), log, false);
+  const std::string logPath = log ? dir + "ops_bench.log" : std::string();
+  s.log = tv::Log(logPath, log, false);
   tv::Status st = tv::ReadSqaFixConfig(s);
   if (st.ok()) st = tv::ReadSquishConfig(s);
   if (!st.ok()) {
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
   std::printf("%d areas, %d links, %d subscriptions at most per area; log %s\n", n,
               s.store.LinkList.Count(), s.store.MaxLinks, log ? "on" : "off");
 
-  Bench b{s, g, runs};
+  Bench b{s, g, runs, logPath};
   auto cell = [&](int row, int col) { return [&grid, row, col] { grid.SetCurrent(row, col); }; };
   auto all = [&] {
     grid.SetSelectionFromView({1, 1, grid.ColCount() - 1, grid.RowCount() - 1}, {1, 1});
@@ -166,5 +170,6 @@ int main(int argc, char** argv) {
         links.SetSelectionFromView({1, 1, links.ColCount() - 1, links.RowCount() - 1}, {1, 1});
       },
       [&] { tv::ROhandler2(g, tv::ops::FlagMode::Set); }, 100);
+  if (!logPath.empty()) std::remove(logPath.c_str());
   return 0;
 }
