@@ -18,7 +18,8 @@ namespace {
 // The store as the reader left it, and what was said on the way.
 std::string Snapshot(tv::Session& s, const tv::ScriptedPlatform& p) {
   std::string r;
-  for (const tv::RawLine& l : s.store.SquishLines) r += std::to_string(l.kind) + l.text + "\n";
+  for (const tv::RawLine& l : s.store.SquishLines)
+    r += std::to_string(l.kind) + std::to_string(static_cast<int>(l.eol)) + l.text + "\n";
   for (const auto& a : s.store.AreaList) r += a->Tag + " " + std::to_string(a->LineNo) + "\n";
   for (const std::string& m : p.messages) r += m + "\n";
   r += tv::AddrFull(s.store.MainAddr, true) + " " + std::to_string(s.store.MaxTagLen) + " " +

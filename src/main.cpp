@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -93,8 +94,13 @@ int RunWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A file size limit (ulimit -f) then makes a write fail with a message instead of killing the
+  // process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 #ifdef TALLIVAR_WITH_GUI
-  if (argc - 1 <= 2) return RunWindow(argc, argv);
+  // A command line it does not take gets its answer on the console, with no window.
+  if (argc - 1 <= 2 && !tv::IsUsageError(std::vector<std::string>(argv + 1, argv + argc)))
+    return RunWindow(argc, argv);
 #endif
   RunConsole(argc, argv);
 }

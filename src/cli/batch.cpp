@@ -1,6 +1,8 @@
 #include "cli/batch.h"
 
 #include "config/writers.h"
+#include "core/safefile.h"
+#include "core/startup.h"
 #include "ops/commands.h"
 
 namespace tv {
@@ -10,6 +12,36 @@ std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
+}
+
+// Sets (`set`) or clears the read-only mark of `link` in every area the matcher selects; the
+// tags of the areas changed, each followed by two blanks, in area order.
+std::string MarkReadOnly(Session& s, const TAreaLink& link, bool set) {
+  ops::History none(0);  // a batch run keeps no history
+  std::string changed;
+  ops::SetReadOnlyWhere(
+      s, none, link, set, [&](const TAreaRec& area) { return s.substr.possubstr(area.Tag); },
+      changed);
+  return changed;
+}
+
+// Saves squish.cfg with the change made. When another program has changed the file since it was
+// read, it is read again (the lock keeps other Tallivars out meanwhile) and the change made again
+// on what it holds now: the change is a pure function of the file, so neither is lost. `link`
+// and `changed` follow the file read last; an error Status when a save or a read fails.
+Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& link,
+                  std::string& changed) {
+  SaveLock lock(SquishSavePath(s));
+  if (!lock.status().ok()) return lock.status();
+  s.laterSaves = false;  // the run ends after this save
+  for (int attempt = 0;; ++attempt) {
+    Status st = SaveSquishCfg(s);
+    if (!st.foreignChange() || attempt == 10) return st;
+    if (Status read = ReloadConfigs(s); !read.ok()) return read;
+    link = ParseLink(address, s.store.MainAddr);  // the main address may have changed too
+    changed = link.IsInvalid() ? std::string() : MarkReadOnly(s, link, set);
+    if (changed.empty()) return Status::Ok();  // the other program made the change already
+  }
 }
 
 }  // namespace
@@ -35,6 +67,14 @@ std::string CommandLineHelp() {
   return text;
 }
 
+bool IsUsageError(const std::vector<std::string>& params) {
+  for (const std::string& p : params)
+    if (p.rfind("--", 0) == 0) return true;
+  if (params.size() <= 2) return false;
+  const std::string command = Upper(params[0]);
+  return command != "+RO" && command != "-RO";
+}
+
 int RunBatch(Session& s, const std::vector<std::string>& params) {
   s.log.Line("command-line parameters mode");
 
@@ -53,7 +93,7 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   }
   s.substr.ParseSubstrExpr(mask);
 
-  const TAreaLink link = ParseLink(params[1], s.store.MainAddr);
+  TAreaLink link = ParseLink(params[1], s.store.MainAddr);
   if (link.IsInvalid()) {
     s.log.Line("Error link " + params[1]);
     s.platform.ShowError("Error link " + params[1]);
@@ -63,21 +103,18 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   const std::string command = Upper(params[0]);
   const bool set = command == "+RO";
   std::string changed;
-  if (set || command == "-RO") {
-    ops::History none(0);  // a batch run keeps no history
-    ops::SetReadOnlyWhere(
-        s, none, link, set, [&](const TAreaRec& area) { return s.substr.possubstr(area.Tag); },
-        changed);
-  }
+  if (set || command == "-RO") changed = MarkReadOnly(s, link, set);
 
   int exitCode = 0;
-  if (!changed.empty()) {
-    if (Status st = SaveSquishCfg(s); !st.ok()) {
-      // A save that failed must not look like success to the script that ran us.
-      s.log.Line(st.message());
-      s.platform.ShowError(st.message());
-      exitCode = 1;
-    } else if (quiet == 0) {
+  Status saved;
+  if (!changed.empty()) saved = SaveMarked(s, params[1], set, link, changed);
+  if (!saved.ok()) {
+    // A save that failed must not look like success to the script that ran us.
+    s.log.Line(saved.message());
+    s.platform.ShowError(saved.message());
+    exitCode = 1;
+  } else if (!changed.empty()) {
+    if (quiet == 0) {
       const std::string addr = AddrFull(link, s.settings.PointZero);
       if (set)
         s.platform.ShowMessage("на эхи\r" + changed + "\rна линк " + addr + " установлено R/O");

@@ -4,21 +4,14 @@
 #include <limits>
 #include <utility>
 
+#include "config/line_ends.h"
 #include "config/readers.h"
 
 namespace tv {
 
-LineSplitter::LineSplitter(bool stopAtCtrlZ, FileShape& shape,
-                           std::function<void(std::string_view)> fn)
+LineSplitter::LineSplitter(bool stopAtCtrlZ, FileShape& shape, LineFn fn)
     : stopAtCtrlZ_(stopAtCtrlZ), shape_(shape), fn_(std::move(fn)) {
   shape_ = FileShape{};
-}
-
-void LineSplitter::LineEnded(bool crlf) {
-  if (!sawEol_) {
-    sawEol_ = true;
-    shape_.eol = crlf ? LineEnd::CRLF : LineEnd::LF;
-  }
 }
 
 void LineSplitter::Feed(std::string_view piece) {
@@ -33,53 +26,27 @@ void LineSplitter::Feed(std::string_view piece) {
     if (ctrlZ != std::string_view::npos) end = ctrlZ;
   }
   const char* p = piece.data();
-  size_t i = 0;
-  if (pendingCR_) {
-    if (end > 0) {
-      pendingCR_ = false;
-      const bool crlf = p[0] == '\n';
-      LineEnded(crlf);
-      if (crlf) i = 1;
-    } else if (ctrlZ != std::string_view::npos) {
-      pendingCR_ = false;  // the CR was the last byte before the Ctrl-Z
-      LineEnded(false);
-    }
-  }
-  // Lines are long and line ends rare: the next LF and the next CR are each found with one
-  // memchr and remembered until the scan passes them, so a file of lone CRs stays linear.
-  auto find = [&](char c, size_t from) {
-    const void* q = std::memchr(p + from, c, end - from);
-    return q ? static_cast<size_t>(static_cast<const char*>(q) - p) : end;
-  };
-  size_t lf = i < end ? find('\n', i) : end;
-  size_t cr = i < end ? find('\r', i) : end;
-  while (i < end) {
-    if (lf < i) lf = find('\n', i);
-    if (cr < i) cr = find('\r', i);
-    const size_t j = lf < cr ? lf : cr;
-    if (j == end) {
+  for (size_t i = 0; i < end;) {
+    const void* q = std::memchr(p + i, '\n', end - i);
+    if (q == nullptr) {
       carry_.append(p + i, end - i);
       break;
     }
+    const size_t j = static_cast<size_t>(static_cast<const char*>(q) - p);
+    bool crlf;
     if (carry_.empty()) {
-      fn_(std::string_view(p + i, j - i));
+      crlf = j > i && p[j - 1] == '\r';
+      fn_(std::string_view(p + i, j - i - (crlf ? 1 : 0)), crlf ? LineEnd::CRLF : LineEnd::LF);
     } else {
+      // The line began in an earlier piece; a CR that ended that piece is this LF's.
       carry_.append(p + i, j - i);
-      fn_(carry_);
+      crlf = carry_.back() == '\r';
+      if (crlf) carry_.pop_back();
+      fn_(carry_, crlf ? LineEnd::CRLF : LineEnd::LF);
       carry_.clear();
     }
+    ++(crlf ? shape_.crlfEnds : shape_.lfEnds);
     i = j + 1;
-    if (p[j] == '\n') {
-      LineEnded(false);
-    } else if (i < end) {
-      const bool crlf = p[i] == '\n';
-      LineEnded(crlf);
-      if (crlf) ++i;
-    } else if (ctrlZ != std::string_view::npos) {
-      LineEnded(false);  // a CR right before the Ctrl-Z
-    } else {
-      pendingCR_ = true;  // whether an LF follows is in the next piece
-    }
   }
   if (ctrlZ != std::string_view::npos) {
     inTail_ = true;
@@ -88,19 +55,15 @@ void LineSplitter::Feed(std::string_view piece) {
 }
 
 void LineSplitter::Finish() {
-  if (pendingCR_) {
-    pendingCR_ = false;
-    LineEnded(false);
-  }
+  shape_.eol = DominantLineEnd(shape_.crlfEnds, shape_.lfEnds);
   shape_.finalEol = carry_.empty();
   if (!carry_.empty()) {
-    fn_(carry_);
+    fn_(carry_, LineEnd::None);
     carry_.clear();
   }
 }
 
-void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape,
-                 const std::function<void(std::string_view)>& fn) {
+void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape, const LineFn& fn) {
   LineSplitter split(stopAtCtrlZ, shape, fn);
   split.Feed(bytes);
   split.Finish();
@@ -108,7 +71,8 @@ void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape,
 
 std::vector<std::string> SplitLines(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape) {
   std::vector<std::string> lines;
-  ForEachLine(bytes, stopAtCtrlZ, shape, [&](std::string_view l) { lines.emplace_back(l); });
+  ForEachLine(bytes, stopAtCtrlZ, shape,
+              [&](std::string_view l, LineEnd) { lines.emplace_back(l); });
   return lines;
 }
 

@@ -3,6 +3,7 @@
 // newly joined link.
 #include <unordered_map>
 
+#include "config/line_ends.h"
 #include "config/readers.h"
 #include "core/safefile.h"
 
@@ -53,8 +54,9 @@ void ApplyPasswordText(Session& s, std::string_view bytes) {
 void ApplyPasswordList(Session& s) {
   s.log.Debug("parsing passwordlist");
   std::string bytes;
-  if (!ReadWholeFile(s.store.PwdListFile, bytes)) {
-    s.log.Line("Error open passwordlist file");
+  std::string why;
+  if (!ReadWholeFile(s.store.PwdListFile, bytes, nullptr, &why)) {
+    s.log.Line("Error open passwordlist file " + s.store.PwdListFile + ": " + why);
     return;
   }
   ApplyPasswordText(s, bytes);
@@ -97,30 +99,39 @@ void ReadNotesText(Session& s, std::string_view bytes) {
 void ReadNotes(Session& s) {
   s.log.Debug("parsing notes");
   std::string bytes;
-  if (!ReadWholeFile(s.settings.NoteFile, bytes)) {
-    s.log.Line("Error open notes file");
+  std::string why;
+  if (!ReadWholeFile(s.settings.NoteFile, bytes, nullptr, &why)) {
+    s.log.Line("Error open notes file " + s.settings.NoteFile + ": " + why);
     return;
   }
   ReadNotesText(s, bytes);
 }
 
-Status AppendPassword(Session& s, TLinkRec& link) {
-  if (!s.settings.PasswordlistTouch || !s.store.PwdListSet) return Status::Ok();
-  const std::string& path = s.store.PwdListFile;
+namespace {
+
+// One try of AppendPassword, under the list's lock: a foreign change between the read and the
+// write stops the write.
+Status AppendPasswordOnce(Session& s, TLinkRec& link, const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    s.log.Line("Error open passwordlist file");
+  std::string why;
+  FileStamp read;
+  if (!ReadWholeFile(path, bytes, &read, &why)) {
+    s.log.Line("Error open passwordlist file " + path + ": " + why);
     return Status::Ok();
   }
+  // Every line goes back with its own line end; the new one takes the style of the file's
+  // lines, CR LF in a file without any.
+  std::vector<RawLine> lines;
   FileShape shape;
-  std::vector<std::string> lines = SplitLines(bytes, false, shape);
-  // Lines end as the file's own lines did; a file without any line end gets CR LF.
-  const bool sawEol = !lines.empty() && (lines.size() > 1 || shape.finalEol);
-  const char* eol = (!sawEol || shape.eol == LineEnd::CRLF) ? "\r\n" : "\n";
+  ForEachLine(bytes, false, shape, [&](std::string_view l, LineEnd eol) {
+    lines.push_back(RawLine(RawLine::Text, std::string(l), eol));
+  });
+  const std::string_view style =
+      shape.crlfEnds + shape.lfEnds == 0 ? std::string_view("\r\n") : EolText(shape.eol);
 
   size_t after = 0;  // the last real entry; the first line when there is none
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view t = TrimLine(lines[i]);
+    const std::string_view t = TrimLine(lines[i].text);
     if (!t.empty() && t[0] != ';') after = i;
   }
   const std::string entry = AddrFull(link.Addr, s.settings.PointZero) + " " + link.Password;
@@ -129,19 +140,41 @@ Status AppendPassword(Session& s, TLinkRec& link) {
   out.reserve(bytes.size() + entry.size() + 4);
   if (lines.empty()) {
     out += entry;
-    out += eol;
+    out += style;
   }
   for (size_t i = 0; i < lines.size(); ++i) {
-    out += lines[i];
-    out += eol;
+    out += lines[i].text;
+    if (lines[i].eol != LineEnd::None)
+      out += EolText(lines[i].eol);
+    else if (i == after || i + 1 < lines.size())
+      out += style;
     if (i == after) {
       out += entry;
-      out += eol;
+      out += style;
     }
   }
-  if (Status st = SafeWriteFile(path, out); !st.ok()) return st;
+  SaveOptions options;
+  options.lock = true;
+  options.expected = &read;
+  if (Status st = SafeWriteFile(path, out, options); !st.ok()) return st;
   if (s.settings.PasswordsPolicy == 1) link.PwdSource = 1;
   return Status::Ok();
+}
+
+}  // namespace
+
+Status AppendPassword(Session& s, TLinkRec& link) {
+  if (!s.settings.PasswordlistTouch || !s.store.PwdListSet) return Status::Ok();
+  const std::string& path = s.store.PwdListFile;
+  // The list is read again under its lock and the entry added to what it holds now, so that
+  // another program's change to it is kept; should it change between this read and the write,
+  // the write stops and the entry is added again.
+  SaveLock lock(path);
+  if (!lock.status().ok()) return lock.status();
+  for (int attempt = 0;; ++attempt) {
+    Status st = AppendPasswordOnce(s, link, path);
+    if (!st.foreignChange() || attempt == 3) return st;
+  }
 }
 
 }  // namespace tv

@@ -15,33 +15,33 @@
 
 namespace tv {
 
-// Splits file bytes into lines: CR LF, a lone LF and a lone CR each end one line. With
-// `stopAtCtrlZ` reading stops at the first Ctrl-Z, whose bytes on go to shape.tail. Records
-// the line-end style (CR LF when the first line end is CR LF) and whether the last line ended.
+// Each line as read: its text without the line end, and the line end it had.
+using LineFn = std::function<void(std::string_view, LineEnd)>;
+
+// Splits file bytes into lines as the tosser reads them: an LF ends a line, a CR right before
+// it belongs to the line end, a lone CR is a byte of its line. With `stopAtCtrlZ` reading
+// stops at the first Ctrl-Z, whose bytes on go to shape.tail. Records in `shape` how many
+// lines ended in CR LF and in LF, the style of new lines, and whether the last line ended.
+// Gives the lines' texts.
 std::vector<std::string> SplitLines(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape);
 // The same, handing each line to `fn` as a view into `bytes` (no copy of lines not kept).
-void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape,
-                 const std::function<void(std::string_view)>& fn);
+void ForEachLine(std::string_view bytes, bool stopAtCtrlZ, FileShape& shape, const LineFn& fn);
 
 // Splits text that arrives in pieces (a file read in chunks) into the same lines, with the same
 // shape, as ForEachLine gives for the whole text at once. Each line goes to `fn` as a view that
 // is valid only during the call. `shape` is reset here and complete after Finish().
 class LineSplitter {
  public:
-  LineSplitter(bool stopAtCtrlZ, FileShape& shape, std::function<void(std::string_view)> fn);
+  LineSplitter(bool stopAtCtrlZ, FileShape& shape, LineFn fn);
   void Feed(std::string_view piece);
   void Finish();
 
  private:
-  void LineEnded(bool crlf);
-
   const bool stopAtCtrlZ_;
   FileShape& shape_;
-  std::function<void(std::string_view)> fn_;
-  std::string carry_;       // the start of a line whose end is in a later piece
-  bool pendingCR_ = false;  // a piece ended in a CR: an LF may follow in the next one
-  bool inTail_ = false;     // a Ctrl-Z was seen: the rest goes to shape.tail
-  bool sawEol_ = false;
+  LineFn fn_;
+  std::string carry_;    // the start of a line whose end is in a later piece
+  bool inTail_ = false;  // a Ctrl-Z was seen: the rest goes to shape.tail
 };
 
 // Reads sqafix.cfg from COMMON/Sqafix. An error Status ("Error open file " + path) when the

@@ -46,9 +46,9 @@ class SqaFixReader {
     // A hub's file is mostly ECHOAREA lines of some 50 bytes: the lists are sized once.
     st_.SqaLines.reserve(bytes.size() / 40 + 16);
     st_.DescList.reserve(bytes.size() / 50 + 16);
-    ForEachLine(bytes, false, st_.SqaShape, [&](std::string_view line) {
+    ForEachLine(bytes, false, st_.SqaShape, [&](std::string_view line, LineEnd eol) {
       const size_t idx = st_.SqaLines.size();
-      st_.SqaLines.push_back(RawLine{RawLine::Text, std::string(line)});
+      st_.SqaLines.push_back(RawLine(RawLine::Text, std::string(line), eol));
       RawLine& raw = st_.SqaLines.back();
       const std::string_view t = TrimLine(raw.text);
       if (HasKeyword(t, "ADDRESS")) {
@@ -150,7 +150,7 @@ class SqaFixReader {
     st_.MaxPassive = std::max(st_.MaxPassive, static_cast<int>(d.Links.size()));
     d.SqaLineIdx = static_cast<int>(idx);
     d.RawLine = std::move(raw.text);
-    raw = RawLine{RawLine::AreaSlot, {}};
+    raw = RawLine(RawLine::AreaSlot, {}, raw.eol);
     st_.DescList.push_back(std::move(d));
   }
 
@@ -234,7 +234,7 @@ class SqaFixReader {
       st_.LinkList.Add(std::move(rec));
       st_.MaxGroupsLen = std::max(st_.MaxGroupsLen, groupsLen);
     }
-    if (hasPassword) raw = RawLine{RawLine::NodeSlot, {}};
+    if (hasPassword) raw = RawLine(RawLine::NodeSlot, {}, raw.eol);
   }
 
   // The line before which the writer puts NODE lines that no NodeSlot took.
@@ -272,8 +272,12 @@ void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path)
 Status ReadSqaFixConfig(Session& s) {
   const std::string path = SqafixCfgPath(s.ini);
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return Status::Error("Error open file " + path);
+  std::string why;
+  FileStamp stamp;
+  if (!ReadWholeFile(path, bytes, &stamp, &why))
+    return Status::Error("Error open file " + path + ": " + why);
   ReadSqaFixText(s, bytes, path);
+  s.store.SqaStamp = stamp;
   return Status::Ok();
 }
 

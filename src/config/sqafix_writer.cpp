@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/line_ends.h"
 #include "config/writers.h"
 #include "core/safefile.h"
 
@@ -57,7 +58,8 @@ std::string DefaultNodeGroupsLine(const std::string& raw, const std::array<uint8
 // squish.cfg's "-$g" and sqafix.cfg agree, and takes them back when the save fails.
 class GroupCorrections {
  public:
-  explicit GroupCorrections(Store& st) : st_(st), usedA_(st.GroupsUsed[0]) {
+  explicit GroupCorrections(Store& st)
+      : st_(st), identity_(st.Identity), usedA_(st.GroupsUsed[0]) {
     for (auto& ap : st.AreaList) {
       TAreaRec& a = *ap;
       if (!a.Description || (a.Group >= 'A' && a.Group <= 'Z')) continue;
@@ -72,7 +74,11 @@ class GroupCorrections {
     return std::any_of(old_.begin(), old_.end(),
                        [](const auto& c) { return c.first->HasGroupFlag; });
   }
+  // False once the store was replaced (the window reloaded the files during the save): the
+  // areas corrected are gone, and the fresh ones are as their files say.
+  bool SameStore() const { return st_.Identity == identity_; }
   void Undo() {
+    if (!SameStore()) return;
     for (const auto& [area, group] : old_) area->Group = group;
     st_.GroupsUsed[0] = usedA_;
     old_.clear();
@@ -80,21 +86,22 @@ class GroupCorrections {
 
  private:
   Store& st_;
+  uint64_t identity_;
   uint8_t usedA_;
   std::vector<std::pair<TAreaRec*, char>> old_;
 };
 
 class SqaGenerator {
  public:
-  explicit SqaGenerator(Session& s)
-      : s_(s), st_(s.store), eol_(s.store.SqaShape.eol == LineEnd::CRLF ? "\r\n" : "\n") {}
+  explicit SqaGenerator(Session& s) : s_(s), st_(s.store), join_(s.store.SqaShape) {}
 
   std::string Run();
 
  private:
-  // Line ends go before every line but the first, and after the last when the file had it.
-  void Emit(const std::string& line) {
-    if (lines_++ > 0) out_ += eol_;
+  // A generated line, with the file's line end; a line read, with its own.
+  void Emit(const std::string& line) { Emit(line, join_.style()); }
+  void Emit(const std::string& line, LineEnd own) {
+    out_ += join_.Before(own);
     out_ += line;
   }
   void Debug(const std::string& m) const { s_.log.Debug(m); }
@@ -104,9 +111,8 @@ class SqaGenerator {
 
   Session& s_;
   Store& st_;
-  const std::string_view eol_;
+  LineJoin join_;
   std::string out_;
-  size_t lines_ = 0;
   int i_ = 0;  // next area
   int n_ = 0;  // next link
 };
@@ -183,9 +189,9 @@ std::string SqaGenerator::Run() {
       case RawLine::Text:
         if (debug) Debug("save sqa line " + std::to_string(k));
         if (st_.DefaultNodeGroupsSeen && IsDefaultNodeGroups(l.text)) {
-          Emit(DefaultNodeGroupsLine(l.text, st_.DefaultNodeGroups));
+          Emit(DefaultNodeGroupsLine(l.text, st_.DefaultNodeGroups), l.eol);
         } else {
-          Emit(l.text);
+          Emit(l.text, l.eol);
         }
         if (debug) Debug("saved sqa line " + std::to_string(k));
         break;
@@ -205,7 +211,7 @@ std::string SqaGenerator::Run() {
   // ECHOAREA line; on the next load they are read and put back at this same place.
   for (const TDescRec& d : st_.LeftDescs) Emit(d.RawLine);
 
-  if (lines_ > 0 && st_.SqaShape.finalEol) out_ += eol_;
+  out_ += join_.End();
   out_ += st_.SqaShape.tail;
   return std::move(out_);
 }
@@ -280,17 +286,19 @@ std::string GenerateSqaFixCfg(Session& s) {
   return SqaGenerator(s).Run();
 }
 
-Status savesqaClick(Session& s) {
+Status savesqaClick(Session& s, SaveMode mode) {
   s.log.Debug("save sqa begin");
   const std::string name = SqafixCfgPath(s.ini);
   s.log.Debug("save sqa proc");
   GroupCorrections corrections(s.store);
   const std::string bytes = SqaGenerator(s).Run();
-  Status st = SafeWriteFile(name, bytes, BackupName(name));
+  FileStamp saved;
+  Status st = SafeWriteFile(name, bytes, ConfigSaveOptions(s, name, mode, s.store.SqaStamp, saved));
   if (!st.ok()) {
     corrections.Undo();
     return st;
   }
+  s.store.SqaStamp = saved;
   // squish.cfg still holds the groups the correction replaced.
   if (corrections.InSquish()) s.store.SquishChanged = true;
   s.log.Line("Save sqafix config " + name);
@@ -299,24 +307,32 @@ Status savesqaClick(Session& s) {
   return st;
 }
 
-Status savebothconfig(Session& s) {
-  s.log.Debug("saveboth begin");
+bool SqaFixSaveDue(const Session& s) {
   const int mode = s.settings.SqafixConfigSave;
-  const bool sqa = mode == 2 || (mode == 1 && s.store.SqaChanged);
+  return mode == 2 || (mode == 1 && s.store.SqaChanged);
+}
+
+Status savebothconfig(Session& s, const SaveStep& step) {
+  auto save = [&](bool squish) {
+    if (step) return step(squish);
+    return squish ? SaveSquishCfg(s) : savesqaClick(s);
+  };
+  s.log.Debug("saveboth begin");
+  const bool sqa = SqaFixSaveDue(s);
   // The group corrections of sqafix.cfg are made before squish.cfg is written, so that one
   // save leaves both files agreeing.
   std::optional<GroupCorrections> corrections;
   if (sqa) corrections.emplace(s.store);
-  Status st = SaveSquishCfg(s);
+  Status st = save(true);
   if (!st.ok()) {  // a failed save stops the command; the store and both flags stay as they were
     if (corrections) corrections->Undo();
     return st;
   }
   if (sqa) {
-    st = savesqaClick(s);
+    st = save(false);
     if (!st.ok()) {
       // squish.cfg holds the corrections now: the store keeps them, and sqafix.cfg lacks them.
-      if (corrections->Any()) s.store.SqaChanged = true;
+      if (corrections->Any() && corrections->SameStore()) s.store.SqaChanged = true;
       return st;
     }
   }

@@ -17,6 +17,8 @@
 #include <thread>
 #include <utility>
 
+#include "config/line_ends.h"
+
 namespace tv {
 namespace {
 
@@ -62,7 +64,7 @@ class Pipeline {
  public:
   Pipeline(Session& s, int threads, int areasPerBlock)
       : s_(s),
-        eol_(s.store.SquishShape.eol == LineEnd::CRLF ? "\r\n" : "\n"),
+        eol_(EolText(s.store.SquishShape.eol)),
         ranges_(CutBlocks(s.store, areasPerBlock, hints_)),
         blocks_(ranges_.size()),
         ready_(ranges_.size(), 0),
@@ -162,41 +164,38 @@ class Pipeline {
   std::vector<std::thread> workers_;
 };
 
-// The calling thread's side: puts the lines in file order. Line ends go before every line but
-// the first, and after the last one when the file had it, as in the serial producer.
+// The calling thread's side: puts the lines in file order, with the line ends of the serial
+// producer: each raw line's own, the file's style for the generated ones.
 class Assembler {
  public:
-  Assembler(Pipeline& p, const PieceWriter& write) : p_(p), write_(write), eol_(p.eol()) {
+  Assembler(Pipeline& p, const PieceWriter& write, const FileShape& shape,
+            std::vector<int>* longWords)
+      : p_(p), write_(write), join_(shape), longWords_(longWords) {
     buf_.reserve(kPieceSize + 8192);
   }
 
-  void Raw(std::string_view text) {
-    StartLine();
-    buf_ += text;
+  void Raw(const RawLine& line) {
+    buf_ += join_.Before(line.eol);
+    buf_ += line.text;
     if (buf_.size() >= kPieceSize) Flush();
   }
 
   // Up to `count` generated lines in a row; an empty line for each one past the last.
   void Slots(size_t count) {
     count -= Generated(count);
-    for (; count > 0; --count) StartLine();
+    for (; count > 0; --count) buf_ += join_.BeforeGenerated();
   }
 
   // The generated lines left after the last line of the file.
   void Rest() { Generated(SIZE_MAX); }
 
-  void Finish(bool finalEol, std::string_view tail) {
-    if (any_ && finalEol) buf_ += eol_;
+  void Finish(std::string_view tail) {
+    buf_ += join_.End();
     buf_ += tail;
     Flush();
   }
 
  private:
-  void StartLine() {
-    if (any_) buf_ += eol_;
-    any_ = true;
-  }
-
   void Flush() {
     if (buf_.empty()) return;
     write_(buf_);
@@ -210,11 +209,19 @@ class Assembler {
       if (!cur_) {
         cur_ = &p_.Take(k_);
         j_ = 0;
+        if (longWords_)
+          longWords_->insert(longWords_->end(), cur_->longWords.begin(), cur_->longWords.end());
       }
       const size_t lines = std::min(cur_->ends.size() - j_, count - done);
       if (lines > 0) {
-        // Each line in the block follows its line end: with one, the run starts there.
-        const size_t start = (j_ > 0 ? cur_->ends[j_ - 1] : 0) + (any_ ? 0 : eol_.size());
+        // Each line in the block follows the file's line end; the one before the run's first
+        // line is the line end of the line before it, the block's own when they are the same.
+        const std::string_view before = join_.BeforeGenerated();
+        size_t start = j_ > 0 ? cur_->ends[j_ - 1] : 0;
+        if (before != p_.eol()) {
+          buf_ += before;
+          start += p_.eol().size();
+        }
         const size_t end = cur_->ends[j_ + lines - 1];
         const std::string_view run(cur_->text.data() + start, end - start);
         if (run.size() < kCopyRun) {
@@ -224,7 +231,6 @@ class Assembler {
           Flush();
           write_(run);
         }
-        any_ = true;
         j_ += lines;
         done += lines;
       }
@@ -238,25 +244,25 @@ class Assembler {
 
   Pipeline& p_;
   const PieceWriter& write_;
-  const std::string_view eol_;
+  LineJoin join_;
+  std::vector<int>* const longWords_;
   std::string buf_;
-  bool any_ = false;  // a line has been written: a line end goes before the next
-  size_t k_ = 0;      // the block in use
-  size_t j_ = 0;      // its next line
+  size_t k_ = 0;  // the block in use
+  size_t j_ = 0;  // its next line
   const SquishBlock* cur_ = nullptr;
 };
 
 }  // namespace
 
-void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads,
-                              int areasPerBlock) {
+void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads, int areasPerBlock,
+                              std::vector<int>* longWords) {
   const Store& st = s.store;
   Pipeline pipeline(s, std::max(threads, 1), areasPerBlock);
-  Assembler out(pipeline, write);
+  Assembler out(pipeline, write, st.SquishShape, longWords);
   const std::vector<RawLine>& lines = st.SquishLines;
   for (size_t i = 0; i < lines.size();) {
     if (lines[i].kind == RawLine::Text) {
-      out.Raw(lines[i++].text);
+      out.Raw(lines[i++]);
       continue;
     }
     size_t r = i;
@@ -265,7 +271,7 @@ void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads,
     i = r;
   }
   out.Rest();
-  out.Finish(st.SquishShape.finalEol, st.SquishShape.tail);
+  out.Finish(st.SquishShape.tail);
 }
 
 }  // namespace tv

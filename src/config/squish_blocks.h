@@ -20,6 +20,7 @@ namespace tv {
 struct SquishBlock {
   std::string text;
   std::vector<size_t> ends;
+  std::vector<int> longWords;  // its areas with a word the tosser cannot take, in order
 };
 
 // Generates every line (first and continuation lines) of the areas [begin, end) with Parma
@@ -34,6 +35,8 @@ size_t EstimateAreaSize(const Store& st, const TAreaRec& a);
 // The whole squish.cfg text with Parma off, handed to `write` in order and in pieces, with
 // `threads` (at least 1) worker threads and blocks of `areasPerBlock` areas, or of about
 // 256 KB of text with 0. Memory stays bounded: only a few blocks are held at a time.
-void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads, int areasPerBlock);
+// `longWords`, when given, receives the areas with a word the tosser cannot take, in order.
+void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads, int areasPerBlock,
+                              std::vector<int>* longWords = nullptr);
 
 }  // namespace tv

@@ -18,40 +18,36 @@
 namespace tv {
 namespace {
 
-// The first LF or CR at or after `i`; n when there is none. The CR is looked for only up to the
-// LF, so that a file without CRs is not scanned to its end for every line.
+// The LF at or after `i` that ends its line; n when the line has none (the file's last).
 size_t LineEndFrom(std::string_view b, size_t i) {
-  const size_t n = b.size();
-  const char* p = b.data();
-  const void* lf = std::memchr(p + i, '\n', n - i);
-  const size_t e = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : n;
-  const void* cr = std::memchr(p + i, '\r', e - i);
-  return cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : e;
+  const void* lf = std::memchr(b.data() + i, '\n', b.size() - i);
+  return lf ? static_cast<size_t>(static_cast<const char*>(lf) - b.data()) : b.size();
+}
+
+// The start of the line after the one that holds `i`; n when there is none.
+size_t NextLineStart(std::string_view b, size_t i) {
+  const size_t j = LineEndFrom(b, i);
+  return j == b.size() ? j : j + 1;
 }
 
 // The first line start at or after `x` (0 < x); n when no line begins there.
 size_t LineStartFrom(std::string_view b, size_t x) {
-  const size_t n = b.size();
-  if (x >= n) return n;
-  if (b[x - 1] == '\n' || (b[x - 1] == '\r' && b[x] != '\n')) return x;
-  const size_t j = LineEndFrom(b, x);
-  if (j == n) return n;
-  if (b[j] == '\r' && j + 1 < n && b[j + 1] == '\n') return j + 2;
-  return j + 1;
+  if (x >= b.size()) return b.size();
+  return b[x - 1] == '\n' ? x : NextLineStart(b, x);
 }
 
-// The text of the line that begins at `start`, without its line end.
+// The text of the line that begins at `start`, without its line end (a CR before the LF is
+// part of it, as the line splitter reads it).
 std::string_view LineAt(std::string_view b, size_t start) {
-  return b.substr(start, LineEndFrom(b, start) - start);
+  size_t end = LineEndFrom(b, start);
+  if (end < b.size() && end > start && b[end - 1] == '\r') --end;
+  return b.substr(start, end - start);
 }
 
-// The start of the line before the one that begins at `start` (> 0). A CR LF pair always ends
-// one line, as the line splitter reads it.
+// The start of the line before the one that begins at `start` (> 0).
 size_t PrevLineStart(std::string_view b, size_t start) {
-  size_t end = start - 1;  // the line end of the line before
-  if (b[end] == '\n' && end > 0 && b[end - 1] == '\r') --end;
-  size_t i = end;
-  while (i > 0 && b[i - 1] != '\n' && b[i - 1] != '\r') --i;
+  size_t i = start - 1;  // the LF that ends the line before
+  while (i > 0 && b[i - 1] != '\n') --i;
   return i;
 }
 
@@ -83,7 +79,7 @@ size_t CutFrom(std::string_view b, size_t x) {
       const std::string_view prev = PrevAreaTag(b, at);
       if (prev.empty() || !SameTagText(prev, tag)) return at;
     }
-    at = LineStartFrom(b, at + line.size() + 1);
+    at = NextLineStart(b, at);
   }
   return n;
 }
@@ -94,7 +90,7 @@ bool FirstAddressWord(std::string_view run, std::string& word, int& lines) {
   bool found = false;
   FileShape ignored;
   lines = 0;
-  ForEachLine(run, false, ignored, [&](std::string_view line) {
+  ForEachLine(run, false, ignored, [&](std::string_view line, LineEnd) {
     ++lines;
     if (found) return;
     const std::string_view t = TrimLine(line);
@@ -127,7 +123,7 @@ TFidoAddr PeekSqaFixMain(const std::string& path, TFidoAddr main) {
   if (!ReadWholeFile(path, bytes)) return main;
   bool seen = false;
   FileShape ignored;
-  ForEachLine(bytes, false, ignored, [&](std::string_view line) {
+  ForEachLine(bytes, false, ignored, [&](std::string_view line, LineEnd) {
     const std::string_view t = TrimLine(line);
     if (seen || !HasKeyword(t, "ADDRESS")) return;
     seen = true;
@@ -216,6 +212,7 @@ struct SquishReadAhead::State {
   std::thread thread;
   LargeRead read = LargeRead::Small;
   FileBytes bytes;
+  FileStamp stamp;
   size_t ctrlZ = 0;
   TFidoAddr assumed;
   int wanted = 1;
@@ -240,7 +237,7 @@ SquishReadAhead::SquishReadAhead(Session& s, bool peekSqaFix) : s_(s) {
   try {
     st.thread = std::thread([this, sqafix] {
       State& a = *state_;
-      a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes, '\x1A');
+      a.read = ReadLargeFile(a.path, kParallelReadSize, a.bytes, '\x1A', &a.stamp);
       if (a.read != LargeRead::Read) return;
       a.ctrlZ = a.bytes.found();
       if (!sqafix.empty()) a.assumed = PeekSqaFixMain(sqafix, a.assumed);
@@ -269,6 +266,7 @@ Status SquishReadAhead::Finish() {
     return ReadSquishInPieces(s_);
   }
   JoinSquishRuns(s_, st.parts, st.Tail());
+  s_.store.SquishStamp = st.stamp;
   state_.reset();  // the file's bytes go before the areas are reconciled
   ReconcileDescriptions(s_);
   return Status::Ok();

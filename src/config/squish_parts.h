@@ -50,7 +50,7 @@ void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, 
                    FileBytes* pages = nullptr);
 
 // Joins the runs, in file order, into the store: lines, areas, the held messages, the maxima, the
-// used groups, the main address and the file's shape (from the first run the line-end style, from
+// used groups, the main address and the file's shape (the line ends of all runs counted, from
 // the last whether its last line ended; `tail` is what followed a Ctrl-Z).
 void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "config/line_ends.h"
 #include "config/readers.h"
 #include "config/squish_parts.h"
 #include "core/safefile.h"
@@ -76,12 +77,12 @@ class SquishReader {
         main_(part.main),
         lineNo_(part.linesBefore) {}
 
-  void Line(std::string_view line) {
+  void Line(std::string_view line, LineEnd eol) {
     ++lineNo_;
     const std::string_view t = TrimLine(line);
     const bool echo = HasKeyword(t, "ECHOAREA");
     if ((echo || HasKeyword(t, "LOCALAREA")) && AreaLine(t, !echo, lineNo_)) {
-      out_.lines.push_back(RawLine{RawLine::AreaSlot, {}});
+      out_.lines.push_back(RawLine(RawLine::AreaSlot, {}, eol));
       return;
     }
     if (!addressSeen_ && HasKeyword(t, "ADDRESS")) {
@@ -97,7 +98,7 @@ class SquishReader {
       else
         main_ = main;
     }
-    out_.lines.push_back(RawLine{RawLine::Text, std::string(line)});
+    out_.lines.push_back(RawLine(RawLine::Text, std::string(line), eol));
   }
 
   void End() {
@@ -448,13 +449,13 @@ void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, 
   // not from `bytes`, and must not count as read up to wherever that copy lies.
   const uintptr_t begin = reinterpret_cast<uintptr_t>(bytes.data());
   size_t done = 0;  // what lies before the current line has been read
-  ForEachLine(bytes, false, part.shape, [&](std::string_view l) {
+  ForEachLine(bytes, false, part.shape, [&](std::string_view l, LineEnd eol) {
     const uintptr_t at = reinterpret_cast<uintptr_t>(l.data()) - begin;
     if (pages && at <= bytes.size() && at - done >= kGiveBack) {
       pages->Discard(bytes.data() + done, bytes.data() + at);
       done = at;
     }
-    reader.Line(l);
+    reader.Line(l, eol);
   });
   reader.End();
 }
@@ -501,10 +502,12 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
                                           FontKind::Grid));
   }
   st.SquishShape = FileShape{};
-  if (!parts.empty()) {
-    st.SquishShape.eol = parts.front().shape.eol;
-    st.SquishShape.finalEol = parts.back().shape.finalEol;
+  for (const SquishPart& p : parts) {
+    st.SquishShape.crlfEnds += p.shape.crlfEnds;
+    st.SquishShape.lfEnds += p.shape.lfEnds;
   }
+  st.SquishShape.eol = DominantLineEnd(st.SquishShape.crlfEnds, st.SquishShape.lfEnds);
+  if (!parts.empty()) st.SquishShape.finalEol = parts.back().shape.finalEol;
   st.SquishShape.tail = std::string(tail);
   parts.clear();
 }
@@ -521,20 +524,22 @@ Status ReadSquishInPieces(Session& s) {
   const std::string path = SquishCfgPath(s.ini);
   ChunkReader in;
   std::string_view piece;
-  if (!in.Open(path) || !in.Next(piece)) return Status::Error("Error open file " + path);
+  if (!in.Open(path) || !in.Next(piece))
+    return Status::Error("Error open file " + path + ": " + in.why());
   std::vector<SquishPart> parts(1);
   parts[0].main = s.store.MainAddr;
   SquishReader reader(s, path, parts[0]);
   FileShape shape;
-  LineSplitter split(true, shape, [&](std::string_view l) { reader.Line(l); });
+  LineSplitter split(true, shape, [&](std::string_view l, LineEnd eol) { reader.Line(l, eol); });
   while (!piece.empty()) {
     split.Feed(piece);
-    if (!in.Next(piece)) return Status::Error("Error open file " + path);
+    if (!in.Next(piece)) return Status::Error("Error open file " + path + ": " + in.why());
   }
   split.Finish();
   reader.End();
   parts[0].shape = shape;
   JoinSquishRuns(s, parts, shape.tail);
+  s.store.SquishStamp = in.stamp();
   ReconcileDescriptions(s);
   return Status::Ok();
 }

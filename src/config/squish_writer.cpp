@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/line_ends.h"
 #include "config/squish_blocks.h"
 #include "config/writers.h"
 #include "core/parallel.h"
@@ -23,6 +24,11 @@ namespace {
 
 // The tosser splits a line into at most this many words and overruns its table on more.
 constexpr int kMaxWords = 127;
+// The tosser reads at most 4,095 bytes of a line and takes the rest for a new line: generated
+// lines stay well below that. Parma Tosser cannot read continuation lines at all; its lines
+// go up to its own limit of 4,095.
+constexpr size_t kMaxLineBytes = 4000;
+constexpr size_t kParmaLineBytes = 4095;
 
 // The text is made in pieces of about this size and handed on: a hub's file is never held
 // whole, and the piece stays in the processor's cache.
@@ -50,6 +56,7 @@ class OutBuf {
     return std::move(buf_);
   }
   void Append(std::string_view t) {
+    if (t.empty()) return;  // an empty view may have no data at all
     char* p = Room(t.size());
     std::memcpy(p, t.data(), t.size());
     n_ += t.size();
@@ -88,6 +95,47 @@ void AppendDescription(OutBuf& out, std::string_view d) {
   out.Commit(p);
 }
 
+// The tosser copies every word of a line into a buffer of 64 bytes: a word of 64 characters or
+// more overruns it.
+constexpr size_t kMaxWordChars = 63;
+
+// The first word of `text` (split at blanks and TABs) longer than the tosser takes; empty when
+// there is none.
+std::string_view LongWord(std::string_view text) {
+  size_t b = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ' && text[i] != '\t') continue;
+    if (i - b > kMaxWordChars) return text.substr(b, i - b);
+    b = i + 1;
+  }
+  return {};
+}
+
+// The first word of an area's lines that the tosser cannot take: its tag, its path or a flag
+// word (addresses are short). Empty when there is none.
+std::string LongWordOf(const TAreaRec& a) {
+  for (std::string_view w : {std::string_view(a.Tag), std::string_view(a.Path)})
+    if (!LongWord(w).empty()) return std::string(LongWord(w));
+  if (a.HasDescFlag) {
+    const std::string flag = "-$n\"" + a.Description.value_or("") + "\"";
+    if (!LongWord(flag).empty()) return std::string(LongWord(flag));
+  }
+  for (const TextList* words : {&a.ExtraFlags, &a.BadWords})
+    for (const std::string& w : *words)
+      if (!LongWord(w).empty()) return std::string(LongWord(w));
+  return {};
+}
+
+// LongWordOf(a) is not empty. Only the sizes are looked at unless a word may be too long, so
+// that the generator can ask it of every area as it writes it.
+bool HasLongWord(const TAreaRec& a) {
+  bool maybe = a.Tag.size() > kMaxWordChars || a.Path.size() > kMaxWordChars ||
+               (a.HasDescFlag && (a.Description ? a.Description->size() : 0) + 5 > kMaxWordChars);
+  for (const TextList* words : {&a.ExtraFlags, &a.BadWords})
+    for (const std::string& w : *words) maybe = maybe || w.size() > kMaxWordChars;
+  return maybe && !LongWordOf(a).empty();
+}
+
 // Words as the tosser counts them: runs of characters other than blank and TAB.
 int CountWords(std::string_view t) {
   int n = 0;
@@ -104,7 +152,10 @@ int CountWords(std::string_view t) {
 // another, so blocks of them can be generated apart.
 class SquishGenerator {
  public:
-  SquishGenerator(Session& s, bool parma, OutBuf& out, int begin, int end)
+  // `longWords`, when given, receives the index of every area with a word the tosser cannot
+  // take (HasLongWord), in order.
+  SquishGenerator(Session& s, bool parma, OutBuf& out, int begin, int end,
+                  std::vector<int>* longWords)
       : s_(s),
         out_(out),
         parma_(parma),
@@ -112,8 +163,10 @@ class SquishGenerator {
         level_(s.settings.AddressLength),
         sep_(s.settings.Use9 ? '\t' : ' '),
         limit_(parma ? 4095 : 1024),
+        lineCap_(parma ? kParmaLineBytes : kMaxLineBytes),
         area_(begin),
-        end_(end) {}
+        end_(end),
+        longWords_(longWords) {}
 
   bool AreasRemain() const { return area_ < end_; }
 
@@ -124,10 +177,19 @@ class SquishGenerator {
   void StartArea(const TAreaRec& a);
   void FirstFlags(const TAreaRec& a);
   void ContinuationFlags(const TAreaRec& a);
-  // The fit test of the next address, whose AddrFull text is `fullLen` long.
-  bool Fits(int fullLen) const {
-    if (onLine_ == 0) return true;  // every line takes at least one address
+  bool MovableFlags(const TAreaRec& a);
+  // Room on the line for `more` bytes, with the separator still to come and the comment kept.
+  bool Room(size_t more) const {
+    return out_.size() - lineStart_ + more + (sepOnLine_ ? 0 : 1) + reserve_ <= lineCap_;
+  }
+  // The fit test of the next address, which takes at most `more` bytes and whose AddrFull text
+  // is `fullLen` long. Every line takes at least one flag word or address, and the first
+  // address of a line wherever the tosser can still read the line.
+  bool Fits(size_t more, int fullLen) const {
+    if (items_ == 0) return true;
     if (!parma_ && words_ + 1 > kMaxWords) return false;
+    if (!Room(more)) return false;
+    if (onLine_ == 0) return true;
     size_t written = out_.size() - flagsStart_ - (sepOnLine_ ? 1 : 0);  // the separator is no text
     return base_ + 3 + written + reserve_ + static_cast<size_t>(fullLen) <
            static_cast<size_t>(limit_);
@@ -141,27 +203,33 @@ class SquishGenerator {
   const int level_;
   const char sep_;
   const int limit_;
+  const size_t lineCap_;
 
   // Where the generator stands: the area, whether its first line is still to come, and how
   // far its read-only part and its links have been written on the lines before.
   int area_;
   const int end_;
+  std::vector<int>* const longWords_;
   bool first_ = true;
+  size_t movablePos_ = 0;  // next of the flag words that may stand on any line (MovableFlags)
   size_t roPos_ = 0;
   size_t linkPos_ = 0;
   std::vector<const TFidoAddr*> ro_;  // the read-only part of the current area, in order
 
   // The current line.
+  size_t lineStart_ = 0;   // where it begins in out_
   size_t base_ = 0;        // length of the keyword, tag and path pieces
   size_t flagsStart_ = 0;  // where the flags begin in out_
   size_t reserve_ = 0;     // room kept for the comment of a first line
   int words_ = 0;
   int onLine_ = 0;  // addresses written on this line
+  int items_ = 0;   // flag words that may move and addresses written on this line
   bool sepOnLine_ = false;
 };
 
 void SquishGenerator::StartArea(const TAreaRec& a) {
   first_ = true;
+  movablePos_ = 0;
   roPos_ = 0;
   linkPos_ = 0;
   ro_.clear();
@@ -208,20 +276,37 @@ void SquishGenerator::FirstFlags(const TAreaRec& a) {
     out_ += " -p";
     AppendFull(out_, *a.PrimaryAddr, pz_);
   }
-  if (a.HasPassiveFlag) {
-    for (const TAreaLink& l : a.PassiveLinks) {
+}
+
+// The -y addresses, the flags not modelled and the words that did not read, which the reader
+// takes from any line of the area: as many as the line has room and words for, the rest on
+// the next line. False when the line is full before they are all written.
+bool SquishGenerator::MovableFlags(const TAreaRec& a) {
+  const size_t passive = a.HasPassiveFlag ? a.PassiveLinks.size() : 0;
+  const size_t count = passive + a.ExtraFlags.size() + a.BadWords.size();
+  for (; movablePos_ < count; ++movablePos_) {
+    const size_t i = movablePos_;
+    if (i < passive) {
+      const TAreaLink& l = a.PassiveLinks[i];
+      if (items_ > 0 &&
+          !((parma_ || words_ < kMaxWords) && Room(3 + static_cast<size_t>(AddrFullLen(l, pz_)))))
+        return false;
       out_ += " -y";
       AppendFull(out_, l, pz_);
+      ++words_;
+    } else {
+      const std::string& w = i < passive + a.ExtraFlags.size()
+                                 ? a.ExtraFlags[i - passive]
+                                 : a.BadWords[i - passive - a.ExtraFlags.size()];
+      const int n = CountWords(w);
+      if (items_ > 0 && !((parma_ || words_ + n <= kMaxWords) && Room(1 + w.size()))) return false;
+      out_ += ' ';
+      out_ += w;
+      words_ += n;
     }
+    ++items_;
   }
-  for (const std::string& w : a.ExtraFlags) {
-    out_ += ' ';
-    out_ += w;
-  }
-  for (const std::string& w : a.BadWords) {
-    out_ += ' ';
-    out_ += w;
-  }
+  return true;
 }
 
 void SquishGenerator::ContinuationFlags(const TAreaRec& a) {
@@ -263,7 +348,7 @@ void SquishGenerator::Line() {
   const bool debug = s_.log.debug();
   if (debug) s_.log.Debug("Save squish: " + a.Tag);
 
-  const size_t lineStart = out_.size();
+  lineStart_ = out_.size();
   out_ += a.IsLocal ? "LocalArea " : "EchoArea ";
   out_ += a.Tag;
   const size_t tagCol = static_cast<size_t>(s_.store.MaxTagLen) + 1;
@@ -275,15 +360,17 @@ void SquishGenerator::Line() {
   }
   out_ += a.Path;
   out_ += ' ';
-  base_ = out_.size() - lineStart;
-  words_ = CountWords(out_.view().substr(lineStart));
+  base_ = out_.size() - lineStart_;
+  words_ = CountWords(out_.view().substr(lineStart_));
   flagsStart_ = out_.size();
   onLine_ = 0;
+  items_ = 0;
   reserve_ = 0;
   sepOnLine_ = false;
 
   const bool firstLine = first_;
   if (firstLine) {
+    if (longWords_ && HasLongWord(a)) longWords_->push_back(area_);
     FirstFlags(a);
     if (debug) s_.log.Debug("Save squish: " + a.Tag + " 3");
     if (!a.Comment.empty()) {
@@ -296,14 +383,16 @@ void SquishGenerator::Line() {
   }
   words_ += CountWords(out_.view().substr(flagsStart_));
 
-  bool full = false;  // the line has ended before both parts were complete
-  while (roPos_ < ro_.size()) {
+  // The line has ended before the flags, the read-only part and the links were complete.
+  bool full = !MovableFlags(a);
+  if (full && parma_) ParmaMessage(a);
+  while (!full && roPos_ < ro_.size()) {
     const TFidoAddr& x = *ro_[roPos_];
     // Full form always: the tosser reads a short -x address against the primary address.
     char* w = out_.Room(3 + kAddrTextMax);
     char* const text = w + 3;
     char* const end = PutAddrFull(text, x, pz_);
-    if (!Fits(static_cast<int>(end - text))) {
+    if (!Fits(static_cast<size_t>(end - w), static_cast<int>(end - text))) {
       full = true;
       break;
     }
@@ -314,6 +403,7 @@ void SquishGenerator::Line() {
     ++roPos_;
     ++words_;
     ++onLine_;
+    ++items_;
   }
   const bool roOnLine = onLine_ > 0;
   if (!full) {
@@ -322,7 +412,8 @@ void SquishGenerator::Line() {
     const TFidoAddr* ref = firstLine && a.PrimaryAddr && !roOnLine ? &*a.PrimaryAddr : nullptr;
     while (linkPos_ < a.Links.size()) {
       const TAreaLink& l = a.Links[linkPos_];
-      if (!Fits(AddrFullLen(l, pz_))) {
+      const int fullLen = AddrFullLen(l, pz_);
+      if (!Fits((parma_ && l.ReadOnly ? 3 : 0) + static_cast<size_t>(fullLen) + 1, fullLen)) {
         if (parma_) ParmaMessage(a);
         full = true;
         break;
@@ -341,6 +432,7 @@ void SquishGenerator::Line() {
       ++linkPos_;
       ++words_;
       ++onLine_;
+      ++items_;
     }
   }
   if (firstLine && !a.Comment.empty()) {
@@ -367,32 +459,33 @@ constexpr size_t kMaxThreads = 8;
 
 // The whole squish.cfg text on this thread, handed to `write` in pieces of about kPieceSize,
 // each ending at a line end.
-void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write) {
+void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write,
+                            std::vector<int>* longWords) {
   const Store& st = s.store;
-  const std::string_view eol = st.SquishShape.eol == LineEnd::CRLF ? "\r\n" : "\n";
   OutBuf out;
-  SquishGenerator gen(s, parma, out, 0, st.AreaCount());
-  // Line ends go before every line but the first, and after the last one when the file had it.
-  size_t lines = 0;
-  auto next = [&] {
-    if (lines++ > 0) out += eol;
+  SquishGenerator gen(s, parma, out, 0, st.AreaCount(), longWords);
+  LineJoin join(st.SquishShape);
+  auto next = [&](std::string_view eolBefore) {
+    out += eolBefore;
     if (out.size() >= kPieceSize) {
       write(out.view());
       out.clear();
     }
   };
   for (const RawLine& l : st.SquishLines) {
-    next();
-    if (l.kind == RawLine::Text)
+    if (l.kind == RawLine::Text) {
+      next(join.Before(l.eol));
       out += l.text;
-    else
+    } else {
+      next(join.BeforeGenerated());
       gen.Line();
+    }
   }
   while (gen.AreasRemain()) {
-    next();
+    next(join.BeforeGenerated());
     gen.Line();
   }
-  if (lines > 0 && st.SquishShape.finalEol) out += eol;
+  out += join.End();
   out += st.SquishShape.tail;
   write(out.view());
 }
@@ -401,7 +494,7 @@ void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write) {
 // names every area in file order) and the Parma dialect (its messages keep their order on
 // the calling thread).
 void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
-                      const GenerateOptions& options = {}) {
+                      const GenerateOptions& options = {}, std::vector<int>* longWords = nullptr) {
   int threads = options.threads;
   if (threads <= 0) {
     const size_t workers = WorkerCount(kMaxThreads);
@@ -409,9 +502,42 @@ void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
         s.store.AreaCount() >= kParallelMinAreas && workers > 1 ? static_cast<int>(workers) : 0;
   }
   if (parma || s.log.debug() || threads == 0)
-    ProduceSquishCfgSerial(s, parma, write);
+    ProduceSquishCfgSerial(s, parma, write, longWords);
   else
-    ProduceSquishCfgParallel(s, write, threads, options.areasPerBlock);
+    ProduceSquishCfgParallel(s, write, threads, options.areasPerBlock, longWords);
+}
+
+// The saved squish.cfg holds words the tosser cannot take, in the areas `areas`: each area is
+// logged, and the operator is told once.
+void WarnLongWords(Session& s, const std::string& path, const std::vector<int>& areas) {
+  if (areas.empty()) return;
+  constexpr size_t kShown = 10;
+  std::string shown;
+  size_t count = 0;
+  for (int i : areas) {
+    const TAreaRec& a = s.store.Area(i);
+    const std::string word = LongWordOf(a);
+    const std::string head = word.substr(0, 40) + (word.size() > 40 ? "..." : "");
+    s.log.Line("Warning: area " + a.Tag + " holds a word of " + std::to_string(word.size()) +
+               " characters (\"" + head + "\"); the tosser reads words of at most 63");
+    if (count++ < kShown)
+      shown += "\r" + s.oem.OemToUtf8(a.Tag) + ": \"" + s.oem.OemToUtf8(head) + "\"";
+  }
+  if (count > kShown)
+    shown += "\r... and " + std::to_string(count - kShown) + " more (see the log)";
+  s.platform.ShowWarning(path +
+                         " was saved, but the tosser cannot read words of 64 characters or "
+                         "more: it may crash or misread these areas. Shorten the words:" +
+                         shown);
+}
+
+std::string GenerateSquishText(Session& s, bool parma, const GenerateOptions& options,
+                               std::vector<int>* longWords) {
+  std::string out;
+  out.reserve(EstimateSize(s.store));
+  ProduceSquishCfg(
+      s, parma, [&](std::string_view piece) { out += piece; }, options, longWords);
+  return out;
 }
 
 std::string TrimRightBlanks(std::string p) {
@@ -434,7 +560,8 @@ size_t EstimateAreaSize(const Store& st, const TAreaRec& a) {
 void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, size_t sizeHint,
                          SquishBlock& block) {
   OutBuf out(sizeHint + 4096);
-  SquishGenerator gen(s, false, out, begin, end);
+  block.longWords.clear();
+  SquishGenerator gen(s, false, out, begin, end, &block.longWords);
   block.ends.clear();
   while (gen.AreasRemain()) {
     out += eol;
@@ -447,40 +574,65 @@ void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, s
 std::string GenerateSquishCfg(Session& s, bool parma) { return GenerateSquishCfg(s, parma, {}); }
 
 std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& options) {
-  std::string out;
-  out.reserve(EstimateSize(s.store));
-  ProduceSquishCfg(
-      s, parma, [&](std::string_view piece) { out += piece; }, options);
-  return out;
+  return GenerateSquishText(s, parma, options, nullptr);
 }
 
-Status SaveSquishCfg(Session& s) {
+SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMode mode,
+                              const FileStamp& read, FileStamp& saved) {
+  SaveOptions options(BackupName(path));
+  options.lock = true;
+  if (mode == SaveMode::Checked) options.expected = &read;
+  if (s.laterSaves) options.saved = &saved;
+  return options;
+}
+
+std::string SquishSavePath(const Session& s) { return TrimRightBlanks(SquishCfgPath(s.ini)); }
+
+Status SaveSquishCfg(Session& s, SaveMode mode) {
   s.log.Debug("save squish begin");
-  const std::string path = TrimRightBlanks(SquishCfgPath(s.ini));
+  const std::string path = SquishSavePath(s);
+  FileStamp saved;
+  const SaveOptions options = ConfigSaveOptions(s, path, mode, s.store.SquishStamp, saved);
   Status st;
+  std::vector<int> longWords;
   if (s.settings.Parma) {
     // The Parma dialect may show a message on the way: the whole text is made first, so that
     // no temporary file waits beside the configuration while the message is on the screen.
-    st = SafeWriteFile(path, GenerateSquishCfg(s, true), BackupName(path));
+    st = SafeWriteFile(path, GenerateSquishText(s, true, {}, &longWords), options);
   } else {
     st = SafeWritePieces(
-        path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); },
-        BackupName(path));
+        path,
+        [&](const PieceWriter& write) {
+          longWords.clear();
+          ProduceSquishCfg(s, false, write, {}, &longWords);
+        },
+        options);
   }
+  if (st.ok()) s.store.SquishStamp = saved;
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
+  WarnLongWords(s, path, longWords);
   s.store.SquishChanged = false;
   s.log.Debug("save squish end");
   return st;
 }
 
 Status SaveSquishCfgAs(Session& s, const std::string& path) {
-  // Another tosser may read this copy: the Parma dialect is off for it.
-  Status st =
-      SafeWritePieces(path, [&](const PieceWriter& write) { ProduceSquishCfg(s, false, write); });
+  // Another tosser may read this copy: the Parma dialect is off for it. The change stays
+  // marked: the file the tosser reads still lacks it, and the close prompt must offer it.
+  SaveOptions options;
+  options.lock = true;
+  std::vector<int> longWords;
+  Status st = SafeWritePieces(
+      path,
+      [&](const PieceWriter& write) {
+        longWords.clear();
+        ProduceSquishCfg(s, false, write, {}, &longWords);
+      },
+      options);
   if (!st.ok()) return st;
   s.log.Line("Save squish config " + path);
-  s.store.SquishChanged = false;
+  WarnLongWords(s, path, longWords);
   return st;
 }
 

@@ -2,9 +2,11 @@
 // a failed save leaves the file and its .bak as they were and the change flag set.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/safefile.h"
 #include "core/session.h"
 #include "core/status.h"
 
@@ -21,9 +23,25 @@ struct GenerateOptions {
   int areasPerBlock = 0;
 };
 std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& options);
+// How a save of squish.cfg or sqafix.cfg treats the file on disk. Checked: when another program
+// has changed it since this session read (or last saved) it, nothing is written and the Status
+// says so (foreignChange()). Overwrite: the sysop has chosen to replace it all the same; the
+// other program's version becomes the .bak. Either way the save holds the file's lock, and a
+// text equal to the file's writes nothing.
+enum class SaveMode { Checked, Overwrite };
+
+// The options of a save of squish.cfg or sqafix.cfg at `path`: with its .bak, under its lock,
+// compared with what was `read` of it unless `mode` is Overwrite, and `saved` to receive what the
+// next save compares with (unless the session makes no later saves).
+SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMode mode,
+                              const FileStamp& read, FileStamp& saved);
+
+// The path "Save Squish.Cfg" writes: COMMON/Squish without trailing blanks.
+std::string SquishSavePath(const Session& s);
 // "Save Squish.Cfg": the .bak rotation and the write to COMMON/Squish; clears SquishChanged.
-Status SaveSquishCfg(Session& s);
-// "Save Squish config as ...": the write to `path` with Parma off, no backup.
+Status SaveSquishCfg(Session& s, SaveMode mode = SaveMode::Checked);
+// "Save Squish config as ...": the write to `path` with Parma off, no backup; SquishChanged
+// stays as it was (COMMON/Squish still holds the old text).
 Status SaveSquishCfgAs(Session& s, const std::string& path);
 
 std::string EchoAreaLine(const Session& s, const TAreaRec& area);
@@ -33,9 +51,15 @@ std::string NodeLine(const Session& s, const TLinkRec& link, bool newLine);
 std::string BackupName(const std::string& name);
 std::string GenerateSqaFixCfg(Session& s);
 // "Save SqaFix.cfg": always writes; clears SqaChanged.
-Status savesqaClick(Session& s);
-// "Save all configs": squish.cfg always, sqafix.cfg by SqafixConfigSave.
-Status savebothconfig(Session& s);
+Status savesqaClick(Session& s, SaveMode mode = SaveMode::Checked);
+// Whether "Save all configs" writes sqafix.cfg after squish.cfg (SqafixConfigSave).
+bool SqaFixSaveDue(const Session& s);
+// One file's save inside "Save all configs" (`squish`: squish.cfg, else sqafix.cfg).
+using SaveStep = std::function<Status(bool squish)>;
+// "Save all configs": squish.cfg always, sqafix.cfg by SqafixConfigSave. Stops at the first save
+// that fails (or finds its file changed by another program). Each file is saved by `step` when
+// given (the window answers foreign changes there), else by the checked save.
+Status savebothconfig(Session& s, const SaveStep& step = {});
 
 // Areas.Lst (every tag) and some.lst (before + tag + after for the given areas).
 Status WriteAreasLst(Session& s, const std::string& path = "Areas.Lst");

@@ -41,6 +41,8 @@ void ConsolePlatform::ShowError(const std::string& text) {
 
 Answer ConsolePlatform::Confirm(const std::string&, bool) { return Answer::No; }
 
+ChangedAnswer ConsolePlatform::AskFileChanged(const std::string&) { return ChangedAnswer::Cancel; }
+
 std::optional<std::string> ConsolePlatform::InputBox(const std::string&, const std::string&,
                                                      const std::string&, bool) {
   return std::nullopt;

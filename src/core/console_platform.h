@@ -1,6 +1,6 @@
 // The platform of the batch mode: no window, so messages go to standard output and errors to
-// standard error. Questions are never asked in batch mode: Confirm answers No and every input
-// or file dialog is cancelled.
+// standard error. Questions are never asked in batch mode: Confirm answers No, a file changed by
+// another program is not overwritten, and every input or file dialog is cancelled.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +16,7 @@ class ConsolePlatform : public Platform {
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   Answer Confirm(const std::string& text, bool withCancel) override;
+  ChangedAnswer AskFileChanged(const std::string& text) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& initial, bool masked) override;
   std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& defaultExt,

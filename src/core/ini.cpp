@@ -146,9 +146,17 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
 }
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
-  const int kAbsent = -0x7fffffff;
-  int n = ReadInteger(section, key, kAbsent);
-  return n == kAbsent ? def : n != 0;
+  const std::optional<std::string> v = Read(section, key);
+  if (!v) return def;
+  const char* s = v->c_str();
+  char* end = nullptr;
+  const long n = std::strtol(s, &end, 10);
+  if (end != s) return n != 0;
+  for (const char* word : {"yes", "on", "true"})
+    if (SameName(*v, word)) return true;
+  for (const char* word : {"no", "off", "false"})
+    if (SameName(*v, word)) return false;
+  return def;
 }
 
 Status IniFile::WriteString(const std::string& section, const std::string& key,

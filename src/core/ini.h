@@ -23,7 +23,8 @@ class IniFile {
                          const std::string& def) const;
   // A decimal integer; `def` when absent or not a number.
   int ReadInteger(const std::string& section, const std::string& key, int def) const;
-  // The boolean form "1"/"0" (any number other than 0 is true); `def` when absent.
+  // The boolean form "1"/"0" (any number other than 0 is true), or yes/on/true and
+  // no/off/false in any case; `def` when absent or anything else.
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
 
   // Sets the key (adding section and key where missing) and rewrites the file at once.

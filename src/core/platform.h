@@ -12,6 +12,8 @@
 namespace tv {
 
 enum class Answer { Yes, No, Cancel };
+// The answers to "this file was changed by another program since it was read".
+enum class ChangedAnswer { Overwrite, Reload, Cancel };
 enum class FontKind { Window, Grid, GridBold };
 
 class Platform {
@@ -22,11 +24,16 @@ class Platform {
   virtual void ShowMessage(const std::string& text) = 0;
   // An error box (the platform's error text for a failed input/output operation and the like).
   virtual void ShowError(const std::string& text) = 0;
+  // A warning box: the command was done, with something the operator should know. On the
+  // console it goes where the errors go.
+  virtual void ShowWarning(const std::string& text) { ShowError(text); }
   // A question with Yes and No, and Cancel when `withCancel`.
   virtual Answer Confirm(const std::string& text, bool withCancel) = 0;
+  // The question of a save that found its file changed by another program since it was read:
+  // Overwrite it all the same, Reload the files (dropping the window's changes) or Cancel.
+  virtual ChangedAnswer AskFileChanged(const std::string& text) = 0;
   // A single-line input box; nullopt on Cancel. `masked` hides what is typed.
-  virtual std::optional<std::string> InputBox(const std::string& caption,
-                                              const std::string& prompt,
+  virtual std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                               const std::string& initial, bool masked) = 0;
   // A save or open dialog; `filter` in the form "Name (*.x)|*.x|Other|*.*". nullopt on Cancel.
   virtual std::optional<std::string> SaveFileDialog(const std::string& title,

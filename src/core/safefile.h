@@ -1,36 +1,102 @@
 // Safe replacement of files: the new text goes to a temporary file in the same directory, is
 // flushed to disk, and only then takes the old file's place; the old file never goes missing,
-// not even for a moment. The replaced file's permission bits are kept.
+// not even for a moment. The replaced file keeps its owner, group, permission bits, access
+// control list and extended attributes. A save whose bytes equal the file on disk writes
+// nothing. Other programs write the configuration files too: a save can hold a lock beside the
+// file, so that two Tallivars never save one file at once, and can compare the file with what
+// this process read, so that another program's change is never overwritten unseen.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/file_stamp.h"
 #include "core/status.h"
 
 namespace tv {
 
-// Writes `bytes` to `path`. With `backupPath` non-empty, the file that was at `path` becomes
-// the backup (an older backup is replaced) once the new text is safely on disk. On failure
-// `path` and `backupPath` are as they were and the Status holds the system's error text with
-// the file name.
+// The largest file the readers take: a hub's squish.cfg is 15 MB, and a path that names
+// something huge by mistake must not exhaust the memory.
+inline constexpr uint64_t kMaxReadSize = uint64_t{1} << 30;
+
+// How a save goes; a path alone (the backup path) converts to it.
+struct SaveOptions {
+  SaveOptions() = default;
+  SaveOptions(std::string backup) : backupPath(std::move(backup)) {}  // NOLINT: a path alone
+  SaveOptions(const char* backup) : backupPath(backup) {}             // NOLINT: a path alone
+
+  // When not empty, the file that was at the path becomes this backup (an older backup is
+  // replaced) once the new text is safely on disk.
+  std::string backupPath;
+  // Hold the lock beside the file (LockPathFor) from before the file on disk is looked at until
+  // after the new file is in place, and remove what interrupted saves of it left behind.
+  bool lock = false;
+  // What this process read of the file. When the file on disk is no longer that, nothing is
+  // written and the Status says so (foreignChange()). Null or unknown: no comparison.
+  const FileStamp* expected = nullptr;
+  // Receives the file as it is after the save (the new file, or the old one when it already
+  // held the bytes), with the digest of its bytes.
+  FileStamp* saved = nullptr;
+};
+
+// Writes `bytes` to `path` as `options` say. On failure `path` and the backup are as they were
+// and the Status holds the reason with the file name. A file with no write permission for
+// anyone, or one that is not a regular file, is not replaced. Saves run one at a time in a
+// process (they share the clean-up of interrupted saves); SIGINT, SIGTERM and SIGHUP during a
+// save remove its temporary file before the process ends, and SIGXFSZ is ignored so that a file
+// size limit is a write error.
 Status SafeWriteFile(const std::string& path, std::string_view bytes,
-                     const std::string& backupPath = {});
+                     const SaveOptions& options = {});
 
 // The same, with the text made piece by piece: `produce` is called once and hands every piece,
 // in order, to the writer it is given, so that a large file is never held whole in memory.
 // When the temporary file cannot be made or a write fails, `produce` still runs to its end
 // (whatever it reports on the way is reported as it would be for a whole text) and the rest of
-// the pieces are dropped.
+// the pieces are dropped. It does not run when the save stops before the text is needed (a lock
+// that cannot be taken, a file that must not be replaced, a change by another program that the
+// file's status shows).
 using PieceWriter = std::function<void(std::string_view)>;
 Status SafeWritePieces(const std::string& path,
                        const std::function<void(const PieceWriter&)>& produce,
-                       const std::string& backupPath = {});
+                       const SaveOptions& options = {});
 
-// Reads a whole file. nullopt-like failure: returns false and leaves `out` empty.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// The lock file of a file: "<file>.tallivar-lock" beside the file a symbolic link points at.
+// It stays in place: removing a lock file that others may be waiting on would let two of them
+// in at once.
+std::string LockPathFor(const std::string& path);
+
+// Holds the lock of `path` (LockPathFor) for as long as it lives, waiting while another process
+// holds it. Taken again in the same process it is already held: the saves of a batch run take it
+// inside the run's own hold.
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& path);
+  ~SaveLock();
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  // Why the lock could not be taken; ok() while it is held.
+  const Status& status() const { return status_; }
+
+ private:
+  std::string key_;
+  Status status_;
+};
+
+// Test seam: while set, every link() and rename() of a save asks `hook` first (with "link" or
+// "rename" and both paths); an errno it returns makes that call fail with it, 0 lets it run.
+using SaveFaultHook =
+    std::function<int(const char* op, const std::string& from, const std::string& to)>;
+void SetSaveFaultHook(SaveFaultHook hook);
+
+// Reads a whole file. On failure returns false with errno set, leaves `out` empty and, with
+// `why`, says why in words for a message ("Permission denied", "not a regular file (a FIFO)").
+// Something other than a regular file, or a file larger than kMaxReadSize, is refused at once:
+// the read never blocks and never runs out of memory. With `stamp`, what was read is recorded.
+bool ReadWholeFile(const std::string& path, std::string& out, FileStamp* stamp = nullptr,
+                   std::string* why = nullptr);
 
 bool FileExists(const std::string& path);
 
@@ -65,10 +131,12 @@ class FileBytes {
 
 enum class LargeRead { Failed, Small, Read };
 // Reads the file whole, on several threads, when it holds at least `minSize` bytes, and finds
-// the first `findByte` (0..255) on the way. Small when it is shorter, or when it changed while
-// it was read (the caller then reads it its own way); Failed (errno set) when it cannot be
-// opened.
-LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out, int findByte = -1);
+// the first `findByte` (0..255) on the way. Small when it is shorter, when it is not a regular
+// file of at most kMaxReadSize bytes, or when it changed while it was read (the caller then
+// reads it its own way); Failed (errno set) when it cannot be opened. With Read, `stamp` (when
+// given) records what was read.
+LargeRead ReadLargeFile(const std::string& path, size_t minSize, FileBytes& out, int findByte = -1,
+                        FileStamp* stamp = nullptr);
 
 // Reads a file piece by piece into one buffer that is used again for every piece, so that a
 // large file is never held whole. Not copyable; the file is closed by the destructor.
@@ -79,15 +147,22 @@ class ChunkReader {
   ChunkReader& operator=(const ChunkReader&) = delete;
   ~ChunkReader();
 
-  // False (with errno set) when the file cannot be opened.
+  // False (with errno set and why() saying it) when the file cannot be opened, is not a regular
+  // file or is larger than kMaxReadSize.
   bool Open(const std::string& path);
-  // The next piece, empty at the end of the file; false (with errno set) on a read error. The
-  // view is valid until the next call.
+  // The next piece, empty at the end of the file; false (with errno set) on a read error or when
+  // the file grows past kMaxReadSize. The view is valid until the next call.
   bool Next(std::string_view& piece);
+  const std::string& why() const { return why_; }
+  // What was read so far; complete once Next() has given the empty piece.
+  FileStamp stamp() const;
 
  private:
   int fd_ = -1;
   std::string buf_;
+  std::string why_;
+  FileStamp stamp_;
+  DigestBuilder digest_;
 };
 
 }  // namespace tv

@@ -21,6 +21,11 @@ Answer ScriptedPlatform::Confirm(const std::string& text, bool) {
   return Pop(answers, Answer::No);
 }
 
+ChangedAnswer ScriptedPlatform::AskFileChanged(const std::string& text) {
+  changeQuestions.push_back(text);
+  return Pop(changeAnswers, ChangedAnswer::Cancel);
+}
+
 std::optional<std::string> ScriptedPlatform::InputBox(const std::string&, const std::string& prompt,
                                                       const std::string&, bool) {
   prompts.push_back(prompt);

@@ -1,5 +1,6 @@
 // The platform of the tests: every answer is queued in advance and everything shown is
-// recorded. An empty queue answers No to a question and Cancel to an input or file dialog.
+// recorded. An empty queue answers No to a question and Cancel to an input or file dialog, and
+// to the question about a file changed by another program.
 #pragma once
 
 #include <deque>
@@ -15,19 +16,22 @@ namespace tv {
 class ScriptedPlatform : public Platform {
  public:
   // Recorded output.
-  std::vector<std::string> messages;       // ShowMessage texts
+  std::vector<std::string> messages;         // ShowMessage texts
   std::vector<std::string> titlesAtMessage;  // the title in force at each ShowMessage
-  std::string shownTitle;                  // the last SetTitle
-  std::vector<std::string> errors;         // ShowError texts
-  std::vector<std::string> confirmations;  // Confirm texts, in the order asked
-  std::vector<std::string> prompts;        // InputBox prompts, in the order asked
-  std::vector<std::string> dialogs;        // titles of the file dialogs, in the order shown
-  std::vector<std::string> clipboard;      // every text put on the clipboard
-  std::vector<std::string> launched;       // command lines started
-  std::vector<std::string> urls;           // URLs opened
+  std::string shownTitle;                    // the last SetTitle
+  std::vector<std::string> errors;           // ShowError texts
+  std::vector<std::string> warnings;         // ShowWarning texts
+  std::vector<std::string> confirmations;    // Confirm texts, in the order asked
+  std::vector<std::string> changeQuestions;  // AskFileChanged texts, in the order asked
+  std::vector<std::string> prompts;          // InputBox prompts, in the order asked
+  std::vector<std::string> dialogs;          // titles of the file dialogs, in the order shown
+  std::vector<std::string> clipboard;        // every text put on the clipboard
+  std::vector<std::string> launched;         // command lines started
+  std::vector<std::string> urls;             // URLs opened
 
   // Queued input.
   std::deque<Answer> answers;                     // for Confirm
+  std::deque<ChangedAnswer> changeAnswers;        // for AskFileChanged
   std::deque<std::optional<std::string>> inputs;  // for InputBox; nullopt = Cancel
   std::deque<std::optional<std::string>> files;   // for both file dialogs; nullopt = Cancel
   int launchResult = 0;  // what every Launch returns (0: started)
@@ -43,7 +47,9 @@ class ScriptedPlatform : public Platform {
   }
   void SetTitle(const std::string& t) override { shownTitle = t; }
   void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
   Answer Confirm(const std::string& text, bool withCancel) override;
+  ChangedAnswer AskFileChanged(const std::string& text) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& initial, bool masked) override;
   std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& defaultExt,

@@ -27,6 +27,9 @@ struct Session {
   SubstrMatcher substr;
   std::string exeDir;    // directory of the executable, with a trailing '/'
   std::string baseName;  // the executable's name cut at its first '.'
+  // Whether a save records what it wrote, for a later save to compare the file with (the digest
+  // of the new file costs a pass over it). A batch run saves once and ends.
+  bool laterSaves = true;
 
   // Shows `text` through the platform and writes it to the log.
   void Report(const std::string& text) {

@@ -2,10 +2,14 @@
 // in which a first run fills a fresh file, so it is kept exactly.
 #include "core/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/safefile.h"
 
@@ -25,13 +29,18 @@ std::optional<std::string> ReadText(const IniFile& ini, const char* section, con
   return v;
 }
 
-// A number key is missing when absent or exactly -1. A present value that is not a number
-// reads as 0, like the profile reader; out-of-range values are used as read.
+// A number key is missing when absent, exactly -1, or not a number at all (empty, "yes"): an
+// empty AddressLengthS would empty every link cell, a LogEnabled=yes would stop the log. A
+// value that begins with a number is that number, like the profile reader; out-of-range values
+// are used as read.
 std::optional<int> ReadNumber(const IniFile& ini, const char* section, const char* key) {
   std::optional<std::string> v = ini.Read(section, key);
   if (!v) return std::nullopt;
-  long n = std::strtol(v->c_str(), nullptr, 10);
-  if (n == -1) return std::nullopt;
+  const char* text = v->c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || errno == ERANGE || n < INT_MIN || n > INT_MAX || n == -1) return std::nullopt;
   return static_cast<int>(n);
 }
 
@@ -55,11 +64,12 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
+// An empty value is used as it stands: it names no file, so opening it fails with a message,
+// rather than quietly editing a file of the bare name in whatever directory this runs in.
 std::string ConfigPath(const IniFile& ini, const char* key, const char* bareName) {
   std::optional<std::string> v = ini.Read(kCommon, key);
-  std::string path = v ? TrimRight(*v) : std::string();
-  if (path.empty() || path == "-") return bareName;
-  return path;
+  if (!v || *v == "-") return bareName;
+  return TrimRight(*v);
 }
 
 }  // namespace
@@ -83,6 +93,23 @@ std::string ExecutablePath(const char* argv0) {
   if (argv0 == nullptr) return std::string();
   if (realpath(argv0, buf) != nullptr) return buf;
   return argv0;
+}
+
+Status CheckSettingsFile(const IniFile& ini) {
+  const std::string& path = ini.path();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return Status::Ok();  // a first run creates it
+    return Status::Error("Error open file " + path + ": " + std::strerror(errno));
+  }
+  // Checked before anything is read: a FIFO would block the first read, a device never end.
+  if (!S_ISREG(st.st_mode))
+    return Status::Error("Error open file " + path + ": " +
+                         (S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file"));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::Error("Error open file " + path + ": " + std::strerror(errno));
+  ::close(fd);
+  return Status::Ok();
 }
 
 Settings LoadSettings(IniFile& ini, const std::string& exeDir, const std::string& baseName) {

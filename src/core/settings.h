@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ini.h"
+#include "core/status.h"
 
 namespace tv {
 
@@ -39,6 +40,12 @@ struct Settings {
   bool ShowPassiveLinks = true;
   std::string OemCodePage = "CP866";  // COMMON/OemCodePage, not written back
 };
+
+// The settings file before anything is read from it: Ok when it is a readable regular file or
+// does not exist yet (a first run creates it); otherwise an error ("Error open file <path>:
+// <reason>") for the caller to report and end the run with, rather than run on defaults that
+// point at files in the current directory.
+Status CheckSettingsFile(const IniFile& ini);
 
 // Start-up steps 2 and 3: reads every setting in order, writes Version and Author, and fills in
 // the missing keys that are written back; ShowNote is turned off when NoteFile names no existing

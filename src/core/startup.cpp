@@ -17,12 +17,44 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 
 }  // namespace
 
+Status ReadConfigs(Session& s) {
+  s.log.Debug("parsing SQAFIX.CFG");
+  s.store.MainAddr = TFidoAddr{2, 0, 0, 0};
+  // A hub's squish.cfg is read on other threads meanwhile.
+  SquishReadAhead squish(s);
+  if (Status st = ReadSqaFixConfig(s); !st.ok()) return st;
+  s.log.Debug("parsing SQUISH.CFG");
+  return squish.Finish();
+}
+
+Status ReloadConfigs(Session& s) {
+  // Read in a session of its own, so that the store stays whole for the window meanwhile (a
+  // message shown on the way lets it repaint).
+  Session fresh(s.platform, s.ini.path(), s.oem.OemName());
+  fresh.settings = s.settings;
+  fresh.log = s.log;
+  fresh.exeDir = s.exeDir;
+  fresh.baseName = s.baseName;
+  if (Status st = ReadConfigs(fresh); !st.ok()) return st;
+  s.store = std::move(fresh.store);
+  return Status::Ok();
+}
+
 StartupResult Startup(Session& s, const std::vector<std::string>& params) {
+  if (IsUsageError(params)) {
+    s.platform.ShowError(CommandLineHelp());
+    return {false, 2};
+  }
   SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
+  // There is no log yet: its path is a setting.
+  if (Status st = CheckSettingsFile(s.ini); !st.ok()) {
+    s.platform.ShowError(st.message());
+    return {false, 1};
+  }
   s.settings = LoadSettings(s.ini, s.exeDir, s.baseName);
   if (s.settings.OemCodePage != s.oem.OemName() && !s.oem.Reopen(s.settings.OemCodePage)) {
-    s.platform.ShowError("Unknown OEM code page " + s.settings.OemCodePage + " (" +
-                         s.ini.path() + "); using " + s.oem.OemName());
+    s.platform.ShowError("Unknown OEM code page " + s.settings.OemCodePage + " (" + s.ini.path() +
+                         "); using " + s.oem.OemName());
   }
   if (s.settings.LogEnabled) {
     s.log = Log(s.settings.Log, true, s.settings.Debug);
@@ -32,17 +64,7 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
   }
   s.log.Line(std::string("Start ") + kVersionText);
 
-  s.log.Debug("parsing SQAFIX.CFG");
-  s.store.MainAddr = TFidoAddr{2, 0, 0, 0};
-  // A hub's squish.cfg is read on other threads meanwhile.
-  SquishReadAhead squish(s);
-  if (Status st = ReadSqaFixConfig(s); !st.ok()) {
-    s.log.Line(st.message());
-    s.platform.ShowError(st.message());
-    return {false, 1};
-  }
-  s.log.Debug("parsing SQUISH.CFG");
-  if (Status st = squish.Finish(); !st.ok()) {
+  if (Status st = ReadConfigs(s); !st.ok()) {
     s.log.Line(st.message());
     s.platform.ShowError(st.message());
     return {false, 1};

@@ -18,8 +18,17 @@ struct StartupResult {
 // Steps 1 to 7 and 9 to 11: settings, log, both readers with the reconciliation, the matcher's
 // word lists, and the choice of mode. `params` are the command-line parameters without the
 // program name. With more than two parameters the batch mode runs here and the result says to
-// exit. A configuration file that cannot be opened gives exit code 1.
+// exit. A command line this program does not take (IsUsageError) gives exit code 2 with the
+// help shown as an error, before anything is read; a settings or configuration file that
+// cannot be opened gives exit code 1.
 StartupResult Startup(Session& s, const std::vector<std::string>& params);
+
+// Start-up steps 6 and 7: sqafix.cfg and squish.cfg read into the store (which is empty), with
+// the reconciliation. An error Status ("Error open file ...") when one cannot be read.
+Status ReadConfigs(Session& s);
+// Both files read again into a fresh store that replaces the session's; on failure the store is
+// left as it was. Used when the files were changed by another program since they were read.
+Status ReloadConfigs(Session& s);
 
 // The caption "[<main address>]   Tallivar" and the title "Tallivar  [<main address>]".
 std::string WindowCaption(const Session& s);

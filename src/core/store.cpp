@@ -1,8 +1,14 @@
 #include "core/store.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tv {
+
+uint64_t NewStoreIdentity() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 TLinkRec* TLinkList::Find(const TFidoAddr& a) {
   auto it = byAddr_.find(AddrPack(a));

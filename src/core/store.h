@@ -4,14 +4,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/addr.h"
+#include "core/file_stamp.h"
 
 namespace tv {
 
@@ -21,12 +24,12 @@ using TextList = std::vector<std::string>;
 
 // One echo area: one EchoArea or LocalArea definition of squish.cfg joined with its SqaFix data.
 struct TAreaRec {
-  std::string Tag;   // upper case
-  std::string Path;  // as written in squish.cfg
-  TextList ExtraFlags;  // squish.cfg flags not modelled, verbatim, in file order
-  TextList SqaOptions;  // "+x" / "-x" words of the sqafix.cfg ECHOAREA line
-  TListLink Links;          // sorted by address after loading
-  TListLink PassiveLinks;   // -y addresses, then the sqafix.cfg ECHOAREA addresses
+  std::string Tag;         // upper case
+  std::string Path;        // as written in squish.cfg
+  TextList ExtraFlags;     // squish.cfg flags not modelled, verbatim, in file order
+  TextList SqaOptions;     // "+x" / "-x" words of the sqafix.cfg ECHOAREA line
+  TListLink Links;         // sorted by address after loading
+  TListLink PassiveLinks;  // -y addresses, then the sqafix.cfg ECHOAREA addresses
   uint8_t Passthru = 0;
   uint8_t SquishBase = 0;
   uint8_t HasGroupFlag = 0;
@@ -43,10 +46,10 @@ struct TAreaRec {
   std::optional<TextList> Notes;
 
   // Kept so that a save never loses what the tosser relies on:
-  std::string Comment;       // squish.cfg text from the first ';' of the area's lines on
-  TextList BadWords;         // squish.cfg words whose address did not parse, verbatim
-  TListLink OrphanRO;        // -x addresses that name no link of the area
-  TextList SqaBadWords;      // sqafix.cfg ECHOAREA address tokens that did not parse
+  std::string Comment;   // squish.cfg text from the first ';' of the area's lines on
+  TextList BadWords;     // squish.cfg words whose address did not parse, verbatim
+  TListLink OrphanRO;    // -x addresses that name no link of the area
+  TextList SqaBadWords;  // sqafix.cfg ECHOAREA address tokens that did not parse
 };
 
 // One sqafix.cfg ECHOAREA line, alive only during start-up.
@@ -56,7 +59,7 @@ struct TDescRec {
   std::string Description;
   TListLink Links;
   TextList Options;
-  TextList BadWords;  // address tokens that did not parse, verbatim
+  TextList BadWords;    // address tokens that did not parse, verbatim
   std::string RawLine;  // the line exactly as read, for writing back one that no area took
   int SqaLineIdx = -1;  // index of its AreaSlot in SqaLines
 };
@@ -64,7 +67,7 @@ struct TDescRec {
 // One link: a node or point the system exchanges mail with.
 struct TLinkRec {
   TAreaLink Addr;
-  std::string Name;      // UTF-8 (converted from the OEM page)
+  std::string Name;  // UTF-8 (converted from the OEM page)
   std::string Password;
   uint8_t AllGroups = 0;
   uint8_t PwdSource = 0;  // 0 sqafix.cfg only / none, 1 from the password list, 2 same in both
@@ -112,25 +115,38 @@ class TLinkList {
   std::unordered_map<uint64_t, TLinkRec*> byAddr_;
 };
 
+// How a line ended: an LF, a CR right before an LF, or nothing (the file's last line). A lone
+// CR ends no line: it is a byte of its line, as the tosser reads it.
+enum class LineEnd : uint8_t { CRLF, LF, None };
+
 // One line of a configuration file as read: its text, or a slot where a regenerated line goes.
 struct RawLine {
   enum Kind : uint8_t { Text, AreaSlot, NodeSlot };
-  Kind kind = Text;
-  std::string text;  // for Text: the line exactly as read, without its line end
-};
+  RawLine() = default;
+  RawLine(Kind k, std::string t, LineEnd e = LineEnd::LF) : kind(k), eol(e), text(std::move(t)) {}
 
-enum class LineEnd : uint8_t { CRLF, LF };
+  Kind kind = Text;
+  LineEnd eol = LineEnd::LF;  // for Text: its own line end, written back with it
+  std::string text;           // for Text: the line exactly as read, without its line end
+};
 
 // What a reader keeps of a file's framing so that the writer can put it back byte for byte.
 struct FileShape {
-  LineEnd eol = LineEnd::LF;   // CR LF when the first line end was CR LF
-  bool finalEol = true;        // the last line had a line end
-  std::string tail;            // bytes from a Ctrl-Z on (squish.cfg), written back as they stood
+  LineEnd eol = LineEnd::LF;  // the style of regenerated lines: the file's more frequent one
+  bool finalEol = true;       // the last line had a line end
+  std::string tail;           // bytes from a Ctrl-Z on (squish.cfg), written back as they stood
+  size_t crlfEnds = 0;        // how many lines ended in CR LF and in a bare LF
+  size_t lfEnds = 0;
 };
 
 enum class AreaSortOrder { ByName, ByGroup, ByDescription, ByLinkCount };
 
+// A number no other store of this process has: tells a store that was replaced as a whole (the
+// window's reload) from the one a command started with.
+uint64_t NewStoreIdentity();
+
 struct Store {
+  uint64_t Identity = NewStoreIdentity();
   std::vector<std::unique_ptr<TAreaRec>> AreaList;
   TLinkList LinkList;
   std::vector<TDescRec> DescList;  // start-up only
@@ -142,6 +158,10 @@ struct Store {
   std::vector<RawLine> SqaLines;
   FileShape SquishShape;
   FileShape SqaShape;
+  // What was read of each file (or last saved to it), so that a save notices another program's
+  // change since.
+  FileStamp SquishStamp;
+  FileStamp SqaStamp;
   int NodeTailLine = 0;
 
   TFidoAddr MainAddr{2, 0, 0, 0};

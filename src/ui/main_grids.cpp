@@ -16,6 +16,8 @@ void MainGrids::StartupFill() {
   s_.store.SquishChanged = false;
   s_.store.LinksStale = false;
   s_.store.SqaChanged = false;
+  // The store is new (start-up, or the files read again): no step of the history fits it.
+  history.Clear();
   SetActivePage(Page::Areas);
 }
 

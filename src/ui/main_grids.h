@@ -35,7 +35,7 @@ class MainGrids {
   Session& session() { return s_; }
 
   // The start-up's grid steps: the link index, both fills, the change flags cleared, the areas
-  // page active.
+  // page active; the history emptied. Also after the files are read again.
   void StartupFill();
 
   Page ActivePage() const { return page_; }

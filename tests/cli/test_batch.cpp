@@ -1,12 +1,19 @@
 // The batch read-only mode, run as a sysop's script would run it: the real executable copied
 // into a scratch directory with its settings and configuration files beside it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "build_info.h"
 #include "cli/batch.h"
+#include "core/safefile.h"
+#include "core/scripted_platform.h"
+#include "core/startup.h"
 #include "support/testutil.h"
 
 namespace {
@@ -129,7 +136,6 @@ TEST(BatchMode, QuietSwitchesAndMasks) {
       {{"+RO", "2:10/5", "NOSUCH", "-v"}, false, true, {"OTHER.AREA"}},
       {{"+RO", "2:10/5", "NOSUCH", "-va", "-v"}, false, false, {"OTHER.AREA"}},
       {{"-RO", "2:10/5", "OTHER"}, true, false, {}},
-      {{"XX", "2:10/5", "*"}, false, true, {"OTHER.AREA"}},
   };
   for (const Case& c : cases) {
     Node node;
@@ -162,6 +168,119 @@ TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Error open file "), std::string::npos) << r.err;
     EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+  }
+}
+
+// A word the tosser cannot take is saved as it is, and said on standard error: the run is done.
+TEST(BatchMode, LongWordsAreReportedOnStandardError) {
+  Node node;
+  const std::string path = "c:\\msg\\" + std::string(60, 'p');
+  WriteFile(node.dir / "squish.cfg",
+            std::string(kSquish) + "EchoArea LONG " + path + " 2:10/5\r\n");
+  const auto r = node.Run({"+RO", "2:10/5", "LONG"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("на эхи\nLONG  \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("the tosser cannot read words of 64 characters or more"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("\nLONG: \"c:\\msg\\ppp"), std::string::npos) << r.err;
+  EXPECT_NE(node.AreaLine("LONG").find(path), std::string::npos);
+}
+
+// A command word it does not know is a usage error, not a run that found nothing to change:
+// the help on standard error, exit code 2, and nothing read or written (not even the settings
+// file or the log). Parameters beginning with "--" get the same answer.
+TEST(BatchMode, MisspeltCommandsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"+R0", "2:10/5", "*"},
+      {"RO", "2:10/5", "*"},
+      {"--RO", "2:10/5", "*"},
+      {"+RO", "2:10/5", "*", "--va"},
+      {"--help"},
+      {"-RO", "--link=2:10/5"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    Node node;
+    const std::string ini = ReadFile(node.dir / "tallivar.ini");
+    const auto r = node.Run(args);
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("Tallivar может работать из командной строки")) << r.err;
+    EXPECT_NE(r.err.find("\n   +RO <link> <areasmask> [-v[a]]\n"), std::string::npos) << r.err;
+    EXPECT_EQ(node.Squish(), kSquish);
+    EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
+    EXPECT_EQ(ReadFile(node.dir / "tallivar.ini"), ini);
+    EXPECT_FALSE(tvtest::Exists(node.dir / "tallivar.log"));
+  }
+}
+
+// Settings that cannot be used end the run with 1 before anything is read or saved; the run
+// never falls back to configuration files of the bare names in the current directory (here
+// spare copies lie there, as they do on many nodes).
+TEST(BatchMode, SettingsThatCannotBeUsedEndTheRunWithOne) {
+  struct Case {
+    const char* name;
+    std::function<void(Node&)> spoil;
+    std::string error;  // on standard error, after the node's directory
+    bool unreadable = false;
+  };
+  const bool root = ::geteuid() == 0;
+  const std::vector<Case> cases = {
+      {"an unreadable settings file",
+       [&](Node& n) {
+         // Root reads any file: the run then goes as a user who may not read this one.
+         std::filesystem::permissions(n.dir.path(), std::filesystem::perms(0755));
+         std::filesystem::permissions(n.dir / "tallivar.ini",
+                                      std::filesystem::perms(root ? 0600 : 0));
+       },
+       "/tallivar.ini: Permission denied", true},
+      {"a directory",
+       [](Node& n) {
+         std::filesystem::remove(n.dir / "tallivar.ini");
+         std::filesystem::create_directory(n.dir / "tallivar.ini");
+       },
+       "/tallivar.ini: is a directory"},
+      {"a FIFO",
+       [](Node& n) {
+         std::filesystem::remove(n.dir / "tallivar.ini");
+         ASSERT_EQ(::mkfifo((n.dir / "tallivar.ini").c_str(), 0600), 0);
+       },
+       "/tallivar.ini: not a regular file"},
+      {"an empty Squish=",
+       [](Node& n) {
+         WriteFile(n.dir / "tallivar.ini",
+                   "[COMMON]\r\nSquish=\r\nSqafix=" + (n.dir / "cfg/sqafix.cfg") + "\r\n");
+       },
+       "Error open file "},
+      {"an empty Sqafix=",
+       [](Node& n) {
+         WriteFile(n.dir / "tallivar.ini",
+                   "[COMMON]\r\nSquish=" + (n.dir / "cfg/squish.cfg") + "\r\nSqafix=\r\n");
+       },
+       "Error open file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node node;
+    std::filesystem::create_directory(node.dir / "cfg");
+    WriteFile(node.dir / "cfg/squish.cfg", kSquish);
+    WriteFile(node.dir / "cfg/sqafix.cfg", kSqafix);
+    WriteFile(node.dir / "tallivar.ini", "[COMMON]\r\nSquish=" + (node.dir / "cfg/squish.cfg") +
+                                             "\r\nSqafix=" + (node.dir / "cfg/sqafix.cfg") +
+                                             "\r\n");
+    c.spoil(node);
+    std::vector<std::string> args = {node.exe, "+RO", "2:10/5", "*"};
+    if (root && c.unreadable)
+      args.insert(args.begin(),
+                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const auto r = tvtest::Run(args, node.dir.path());
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("Error open file ", 0), 0u) << r.err;
+    for (const char* d : {"", "cfg/"}) {
+      EXPECT_EQ(ReadFile(node.dir / (std::string(d) + "squish.cfg")), kSquish) << d;
+      EXPECT_FALSE(tvtest::Exists(node.dir / (std::string(d) + "squish.bak"))) << d;
+    }
   }
 }
 
@@ -275,6 +394,106 @@ TEST(WindowModule, NoBuildTreePathInTheBuiltPrograms) {
   for (const std::filesystem::path& file : {exe, exe.parent_path() / TALLIVAR_WINDOW_MODULE}) {
     if (!tvtest::Exists(file.string())) continue;
     EXPECT_EQ(ReadFile(file.string()).find(buildTree), std::string::npos) << file;
+  }
+}
+
+// Another program changes squish.cfg after the run has read it: the run reads it again and makes
+// its change on what the file now holds. A file that can no longer be read ends the run with 1.
+TEST(BatchMode, ForeignChangeDuringTheRunIsKept) {
+  const std::string added = "EchoArea NEW.AREA path5 -$ 2:10/5\r\n";
+  struct Case {
+    const char* what;
+    bool removed;
+  };
+  for (const Case c : {Case{"appended", false}, Case{"removed", true}}) {
+    SCOPED_TRACE(c.what);
+    Node node;
+    tv::ScriptedPlatform platform;
+    tv::Session s(platform, node.dir / "tallivar.ini");
+    ASSERT_TRUE(tv::Startup(s, {}).runWindow);
+    if (c.removed) {
+      std::filesystem::remove(node.dir / "squish.cfg");
+    } else {
+      WriteFile(node.dir / "squish.cfg", kSquish + added);
+    }
+    const int code = tv::RunBatch(s, {"+RO", "2:10/5", "*"});
+    if (c.removed) {
+      EXPECT_EQ(code, 1);
+      EXPECT_EQ(platform.errors,
+                std::vector<std::string>({"Error open file " + (node.dir / "squish.cfg") +
+                                          ": No such file or directory"}));
+      EXPECT_FALSE(tvtest::Exists(node.dir / "squish.cfg"));
+      continue;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(node.dir / "squish.bak"), kSquish + added);
+    EXPECT_NE(node.AreaLine("FIDO.ONE").find("-x2:10/5.0"), std::string::npos);
+    EXPECT_NE(node.AreaLine("NEW.AREA").find("-x2:10/5.0"), std::string::npos);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_NE(platform.messages[0].find("FIDO.ONE  FIDO.LOCAL  NEW.AREA  "), std::string::npos);
+  }
+}
+
+// Two runs for different links at once (cron and a sysop's shell): the second waits for the
+// first and then works on its result, so both changes are in the file. The test holds the lock
+// until both have read the file, so that they really meet.
+TEST(BatchMode, ConcurrentRunsKeepBothChanges) {
+  Node node;
+  std::vector<pid_t> runs;
+  {
+    tv::SaveLock lock(node.dir / "squish.cfg");
+    ASSERT_TRUE(lock.status().ok());
+    for (const char* link : {"2:10/5", "2:10/6"}) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (chdir(node.dir.path().c_str()) != 0) _exit(99);
+        execl(node.exe.c_str(), node.exe.c_str(), "+RO", link, "FIDO.ONE", "-va",
+              static_cast<char*>(nullptr));
+        _exit(98);
+      }
+      runs.push_back(pid);
+    }
+    usleep(500 * 1000);
+  }
+  for (pid_t pid : runs) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string line = node.AreaLine("FIDO.ONE");
+  EXPECT_NE(line.find("-x2:10/5.0"), std::string::npos) << line;
+  EXPECT_NE(line.find("-x2:10/6.0"), std::string::npos) << line;
+}
+
+// Paths that name no regular file, and a file that nobody may write, end the run with 1 at once.
+TEST(BatchMode, OddFilesAndReadOnlyFilesEndWithOne) {
+  struct Case {
+    const char* key;   // the INI key pointed elsewhere, or nullptr
+    std::string path;  // what it names
+    std::string err;   // expected on standard error
+  };
+  TempDir scratch;
+  const std::string fifo = scratch / "fifo.cfg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::vector<Case> cases = {
+      {"Squish", "/dev/zero", "Error open file /dev/zero: not a regular file (a character device)"},
+      {"Sqafix", fifo, "Error open file " + fifo + ": not a regular file (a FIFO)"},
+      {nullptr, "", ": the file is read-only (no one may write it), so it is left as it is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    Node node;
+    if (c.key) {
+      WriteFile(node.dir / "tallivar.ini",
+                std::string("[COMMON]\r\n") + c.key + "=" + c.path + "\r\n");
+    } else {
+      chmod((node.dir / "squish.cfg").c_str(), 0444);
+    }
+    auto r =
+        tvtest::Run({"/usr/bin/timeout", "20", node.exe, "+RO", "2:10/5", "*"}, node.dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(node.Squish(), kSquish);
   }
 }
 

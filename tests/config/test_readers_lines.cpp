@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/line_ends.h"
 #include "config/readers.h"
 
 namespace tv {
@@ -16,38 +18,77 @@ struct SplitCase {
   std::string bytes;
   bool ctrlZ;
   std::vector<std::string> lines;
+  std::string ends;  // per line: c = CR LF, l = LF, - = none
   LineEnd eol;
   bool finalEol;
   std::string tail;
 };
 
-TEST(SplitLines, EveryLineEndEndsOneLineAndBlankLinesSurvive) {
+char EndCode(LineEnd e) { return e == LineEnd::CRLF ? 'c' : e == LineEnd::LF ? 'l' : '-'; }
+
+// Lines end at LF only, as the tosser reads them: a CR right before the LF is part of the line
+// end, any other CR is a byte of its line.
+TEST(SplitLines, LinesEndAtLfAndKeepTheirOwnLineEnds) {
   const std::vector<SplitCase> cases = {
-      {"crlf", "a\r\nb\r\n", false, {"a", "b"}, LineEnd::CRLF, true, ""},
-      {"lf blank lines kept", "a\n\nb\n\n", false, {"a", "", "b", ""}, LineEnd::LF, true, ""},
-      {"lone cr", "a\rb\r\rc", false, {"a", "b", "", "c"}, LineEnd::LF, false, ""},
-      {"lf cr is two ends", "a\n\rb", false, {"a", "", "b"}, LineEnd::LF, false, ""},
-      {"style from first end", "a\nb\r\n", false, {"a", "b"}, LineEnd::LF, true, ""},
-      {"ends inside cr lf", "a\r\nb\r", false, {"a", "b"}, LineEnd::CRLF, true, ""},
-      {"no line end at all", "abc", false, {"abc"}, LineEnd::LF, false, ""},
-      {"empty file", "", false, {}, LineEnd::LF, true, ""},
-      {"only a line end", "\r\n", false, {""}, LineEnd::CRLF, true, ""},
-      {"nul bytes are data", "a\0b\r\n\0"s, false, {"a\0b"s, "\0"s}, LineEnd::CRLF, false, ""},
+      {"crlf", "a\r\nb\r\n", false, {"a", "b"}, "cc", LineEnd::CRLF, true, ""},
+      {"lf blank lines kept",
+       "a\n\nb\n\n",
+       false,
+       {"a", "", "b", ""},
+       "llll",
+       LineEnd::LF,
+       true,
+       ""},
+      {"lone cr is text", "a\rb\r\rc", false, {"a\rb\r\rc"}, "-", LineEnd::LF, false, ""},
+      {"cr after lf is text", "a\n\rb", false, {"a", "\rb"}, "l-", LineEnd::LF, false, ""},
+      {"cr before cr lf is text", "a\r\r\nb\n", false, {"a\r", "b"}, "cl", LineEnd::CRLF, true, ""},
+      {"mixed: most lines decide",
+       "a\nb\r\nc\r\n",
+       false,
+       {"a", "b", "c"},
+       "lcc",
+       LineEnd::CRLF,
+       true,
+       ""},
+      {"mixed: lf lines in a crlf file",
+       "a\r\nb\nc\n",
+       false,
+       {"a", "b", "c"},
+       "cll",
+       LineEnd::LF,
+       true,
+       ""},
+      {"a tie is cr lf", "a\nb\r\n", false, {"a", "b"}, "lc", LineEnd::CRLF, true, ""},
+      {"cr at the end is text", "a\r\nb\r", false, {"a", "b\r"}, "c-", LineEnd::CRLF, false, ""},
+      {"no line end at all", "abc", false, {"abc"}, "-", LineEnd::LF, false, ""},
+      {"empty file", "", false, {}, "", LineEnd::LF, true, ""},
+      {"only a line end", "\r\n", false, {""}, "c", LineEnd::CRLF, true, ""},
+      {"nul bytes are data",
+       "a\0b\r\n\0"s,
+       false,
+       {"a\0b"s, "\0"s},
+       "c-",
+       LineEnd::CRLF,
+       false,
+       ""},
       {"ctrl-z stops",
        "a\r\nb\x1A"
        "c\r\n",
        true,
        {"a", "b"},
+       "c-",
        LineEnd::CRLF,
        false,
        "\x1A"
        "c\r\n"},
-      {"ctrl-z after a line end", "a\n\x1A", true, {"a"}, LineEnd::LF, true, "\x1A"},
+      {"ctrl-z after a cr", "a\r\x1A\n", true, {"a\r"}, "-", LineEnd::LF, false, "\x1A\n"},
+      {"ctrl-z after a line end", "a\n\x1A", true, {"a"}, "l", LineEnd::LF, true, "\x1A"},
       {"ctrl-z first",
        "\x1A"
        "a\n",
        true,
        {},
+       "",
        LineEnd::LF,
        true,
        "\x1A"
@@ -58,32 +99,67 @@ TEST(SplitLines, EveryLineEndEndsOneLineAndBlankLinesSurvive) {
        false,
        {"a\x1A"
         "b"},
+       "l",
        LineEnd::LF,
        true,
        ""},
   };
   for (const SplitCase& c : cases) {
-    FileShape shape;
-    shape.tail = "stale";
-    EXPECT_EQ(SplitLines(c.bytes, c.ctrlZ, shape), c.lines) << c.name;
-    EXPECT_EQ(shape.eol, c.eol) << c.name;
-    EXPECT_EQ(shape.finalEol, c.finalEol) << c.name;
-    EXPECT_EQ(shape.tail, c.tail) << c.name;
+    // Whole, and fed a byte at a time (a CR at the end of one piece, its LF in the next).
+    for (const bool bytewise : {false, true}) {
+      const std::string name = std::string(c.name) + (bytewise ? " (bytewise)" : "");
+      FileShape shape;
+      shape.tail = "stale";
+      std::vector<std::string> lines;
+      std::string ends;
+      LineSplitter split(c.ctrlZ, shape, [&](std::string_view l, LineEnd e) {
+        lines.emplace_back(l);
+        ends += EndCode(e);
+      });
+      if (bytewise) {
+        for (char b : c.bytes) split.Feed(std::string_view(&b, 1));
+      } else {
+        split.Feed(c.bytes);
+      }
+      split.Finish();
+      EXPECT_EQ(lines, c.lines) << name;
+      EXPECT_EQ(ends, c.ends) << name;
+      EXPECT_EQ(shape.eol, c.eol) << name;
+      EXPECT_EQ(shape.finalEol, c.finalEol) << name;
+      EXPECT_EQ(shape.tail, c.tail) << name;
+    }
   }
 }
 
-TEST(SplitLines, JoiningWithTheShapeGivesTheBytesBack) {
-  for (const std::string& bytes : {"x\r\ny\r\n\r\nz"s, "x\ny\n\n"s, "\n\n\n"s, "a\r\n\x1A junk"s}) {
+// Each line followed by its own line end, through the writers' joiner, gives the bytes back;
+// a generated line after a last line without one takes the file's style.
+TEST(SplitLines, JoiningGivesTheBytesBack) {
+  for (const std::string& bytes : {"x\r\ny\n\r\nz"s, "x\ny\n\n"s, "\n\n\n"s, "a\r\n\x1A junk"s,
+                                   "a\rb\r\nc\n\r"s, "\r\r\n\n"s}) {
     FileShape shape;
-    const std::vector<std::string> lines = SplitLines(bytes, true, shape);
-    const std::string eol = shape.eol == LineEnd::CRLF ? "\r\n" : "\n";
     std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      out += lines[i];
-      if (i + 1 < lines.size() || shape.finalEol) out += eol;
+    std::vector<std::pair<std::string, LineEnd>> lines;
+    ForEachLine(bytes, true, shape,
+                [&](std::string_view l, LineEnd e) { lines.emplace_back(std::string(l), e); });
+    LineJoin join(shape);
+    for (const auto& [text, eol] : lines) {
+      out += join.Before(eol);
+      out += text;
     }
-    EXPECT_EQ(out + shape.tail, bytes);
+    EXPECT_EQ(out + std::string(join.End()) + shape.tail, bytes);
   }
+  FileShape shape;
+  ForEachLine("a\r\nb\r\nc", false, shape, [](std::string_view, LineEnd) {});
+  LineJoin join(shape);
+  std::string out;
+  out += join.Before(LineEnd::CRLF);
+  out += "a";
+  out += join.Before(LineEnd::None);
+  out += "c";
+  out += join.BeforeGenerated();
+  out += "new";
+  out += join.End();
+  EXPECT_EQ(out, "a\r\nc\r\nnew");  // the file ended without a line end: so does the new text
 }
 
 TEST(ReaderText, TrimAndNumbers) {

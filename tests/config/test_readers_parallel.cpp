@@ -18,7 +18,8 @@ std::string Opt(const std::optional<TFidoAddr>& a) { return a ? AddrFull(*a, tru
 std::string Snapshot(Session& s, const ScriptedPlatform& p, const std::string& log) {
   const Store& st = s.store;
   std::string r;
-  for (const RawLine& l : st.SquishLines) r += std::to_string(l.kind) + ":" + l.text + "\n";
+  for (const RawLine& l : st.SquishLines)
+    r += std::to_string(l.kind) + std::to_string(static_cast<int>(l.eol)) + ":" + l.text + "\n";
   for (const auto& ap : st.AreaList) {
     const TAreaRec& a = *ap;
     r += a.Tag + "|" + a.Path + "|" + std::to_string(a.LineNo) + "|" + std::to_string(a.IsLocal) +
@@ -34,7 +35,8 @@ std::string Snapshot(Session& s, const ScriptedPlatform& p, const std::string& l
        std::to_string(st.TagWidth) + " links " + std::to_string(st.MaxLinks) + " groups ";
   for (uint8_t g : st.GroupsUsed) r += std::to_string(g);
   r += " eol " + std::to_string(static_cast<int>(st.SquishShape.eol)) +
-       std::to_string(st.SquishShape.finalEol) + " tail " + st.SquishShape.tail + "\n";
+       std::to_string(st.SquishShape.finalEol) + " " + std::to_string(st.SquishShape.crlfEnds) +
+       "/" + std::to_string(st.SquishShape.lfEnds) + " tail " + st.SquishShape.tail + "\n";
   for (const std::string& m : p.messages) r += "msg " + m + "\n";
   // The log's lines without their date and time, which may differ from one reading to the next.
   for (size_t at = 0; at < log.size();) {
@@ -137,6 +139,8 @@ TEST_F(ParallelReadTest, RunsGiveWhatOneReaderGives) {
       {"lf", MessyText(1, "\n", 60), false},
       {"crlf", MessyText(2, "\r\n", 60), false},
       {"cr", MessyText(3, "\r", 60), false},
+      {"mixed", MessyText(7, "\n", 30) + MessyText(8, "\r\n", 30) + MessyText(9, "\r\r\n", 30),
+       false},
       {"parma", MessyText(4, "\n", 60), true},
       {"no last line end", MessyText(5, "\n", 40) + "EchoArea LAST p 1", false},
       {"ctrl-z",

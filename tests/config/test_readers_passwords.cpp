@@ -83,6 +83,9 @@ TEST_F(PasswordList, AppendGoesAfterTheLastRealEntry) {
       {"only comments: after the first line", "; a\n; b\n", "; a\n2:5020/50.0 newpw\n; b\n"},
       {"no line end at all: CR LF", "1:1/1 a", "1:1/1 a\r\n2:5020/50.0 newpw\r\n"},
       {"lf style", "1:1/1 a\n2:2/2 b\n", "1:1/1 a\n2:2/2 b\n2:5020/50.0 newpw\n"},
+      {"mixed: each line keeps its own, the new one takes the most frequent",
+       "1:1/1 a\r\n; c\n2:2/2 b\n; d\r\r\n; x\n; e",
+       "1:1/1 a\r\n; c\n2:2/2 b\n2:5020/50.0 newpw\n; d\r\r\n; x\n; e"},
   };
   for (const AppendCase& c : cases) {
     NewSession(false);

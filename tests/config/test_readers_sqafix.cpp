@@ -145,8 +145,9 @@ TEST_F(SqaFixReader, NodeLinesThatCannotBeRegenerated) {
 TEST_F(SqaFixReader, MainAddressThatDoesNotParseKeepsTheOneInForce) {
   ReadSqa("Address 2:50x0/1\nAddress 2:5020/1\nEchoArea T A 10\n");
   EXPECT_EQ(st().MainAddr, A(2, 0, 0));  // only the first ADDRESS line counts
-  EXPECT_EQ(platform->messages,
-            std::vector<std::string>{"\"2:50x0/1\" is not valid FIDO-address (sqafix.cfg; ADDRESS )"});
+  EXPECT_EQ(
+      platform->messages,
+      std::vector<std::string>{"\"2:50x0/1\" is not valid FIDO-address (sqafix.cfg; ADDRESS )"});
   EXPECT_EQ(Addrs(st().DescList[0].Links), "2:0/10.0");
 }
 
@@ -220,7 +221,7 @@ TEST_F(SqaFixReader, MissingFileIsAnError) {
   WriteFile("tallivar.ini", "[COMMON]\nSqafix=" + Path("nope.cfg") + "\n");
   Status r = ReadSqaFixConfig(*s);
   EXPECT_FALSE(r.ok());
-  EXPECT_EQ(r.message(), "Error open file " + Path("nope.cfg"));
+  EXPECT_EQ(r.message(), "Error open file " + Path("nope.cfg") + ": No such file or directory");
 
   WriteFile("sqa.cfg", "Address 2:5020/1\r\nEchoArea X A\r\n");
   WriteFile("tallivar.ini", "[COMMON]\nSqafix=" + Path("sqa.cfg") + "\n");

@@ -267,7 +267,8 @@ TEST_F(SquishReader, ReconciliationOutOfOrderMatchesEveryArea) {
 
 TEST_F(SquishReader, ReadsTheConfiguredFileAndReconciles) {
   WriteFile("tallivar.ini", "[COMMON]\nSquish=" + Path("sq.cfg") + "\n");
-  EXPECT_EQ(ReadSquishConfig(*s).message(), "Error open file " + Path("sq.cfg"));
+  EXPECT_EQ(ReadSquishConfig(*s).message(),
+            "Error open file " + Path("sq.cfg") + ": No such file or directory");
   WriteFile("sq.cfg", "EchoArea A p\r\n");
   ReadSqa("EchoArea A B \"desc\"\n");
   ASSERT_TRUE(ReadSquishConfig(*s).ok());

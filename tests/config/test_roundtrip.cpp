@@ -4,6 +4,7 @@
 // the realistic fixture pair when it is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -115,6 +116,64 @@ TEST(RoundTrip, EveryKindOfKeptText) {
     return o;
   };
   RoundTrip({crlf(f.squish) + "\x1a", crlf(f.sqafix), f.passwords});
+}
+
+// The lines of `bytes` (LF ends a line) with their line ends, without the area lines, which
+// the writers regenerate.
+std::vector<std::string> KeptLinesWithEnds(const std::string& bytes) {
+  std::vector<std::string> kept;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t lf = std::min(bytes.find('\n', at), bytes.size() - 1);
+    const std::string line = bytes.substr(at, lf + 1 - at);
+    if (line.rfind("EchoArea", 0) != 0) kept.push_back(line);
+    at = lf + 1;
+  }
+  return kept;
+}
+
+// Lines end where the tosser's fgets ends them: at an LF. A lone CR is a byte of its line, so
+// a commented-out area line stays one comment line, whatever follows its CR; and every line the
+// writers do not regenerate keeps its own line end.
+TEST(RoundTrip, LineEndsAsTheTosserReadsThem) {
+  const std::string sqafixCrlf = "Address 2:5020/100\r\nEchoArea LIVE A \"d\"\r\n";
+  {
+    SCOPED_TRACE("a lone CR inside a comment line");
+    const std::string comment =
+        ";EchoArea OLD c:\\msg\\old 2:5020/1\rEchoArea REVIVED c:\\msg\\rev 2:5020/2\r\n";
+    Loaded l;
+    LoadAndSave(l, {"Address 2:5020/100\r\n" + comment + "EchoArea LIVE c:\\msg\\live 2:5020/3\r\n",
+                    sqafixCrlf, ""});
+    ASSERT_EQ(l.env.s.store.AreaCount(), 1);
+    EXPECT_EQ(l.env.s.store.Area(0).Tag, "LIVE");
+    EXPECT_NE(l.squishOut.find("\r\n" + comment), std::string::npos) << l.squishOut;
+    EXPECT_EQ(l.squishOut.find("\nEchoArea REVIVED"), std::string::npos) << l.squishOut;
+  }
+  {
+    SCOPED_TRACE("files with CR line ends only: one line each");
+    const Files f{"; squish\rEchoArea A c:\\a 2:5020/1\r", "; sqafix\rAddress 2:5020/100\r", ""};
+    Loaded l;
+    LoadAndSave(l, f);
+    EXPECT_EQ(l.env.s.store.AreaCount(), 0);
+    EXPECT_EQ(l.squishOut, f.squish);
+    EXPECT_EQ(l.sqafixOut, f.sqafix);
+  }
+  {
+    SCOPED_TRACE("LF lines inside CR LF files");
+    const Files f{
+        "; crlf head\r\n; lf line\nAddress 2:5020/100\r\nEchoArea A c:\\a 2:5020/1\r\n"
+        "; lf between\nEchoArea B c:\\b 2:5020/2\n; cr\rin a crlf line\r\n; last, no line end",
+        "; lf\nAddress 2:5020/100\r\nEchoArea A A \"d\"\r\n; tail lf\n\r\n", ""};
+    Loaded l;
+    LoadAndSave(l, f);
+    EXPECT_EQ(KeptLinesWithEnds(l.squishOut), KeptLinesWithEnds(f.squish));
+    EXPECT_EQ(KeptLinesWithEnds(l.sqafixOut), KeptLinesWithEnds(f.sqafix));
+    // The regenerated lines take the style most lines have: CR LF here.
+    for (const std::string& out : {l.squishOut, l.sqafixOut}) {
+      for (size_t at = out.find("EchoArea"); at != std::string::npos;
+           at = out.find("EchoArea", at + 1))
+        EXPECT_EQ(out.substr(out.find('\n', at) - 1, 2), "\r\n") << out;
+    }
+  }
 }
 
 TEST(RoundTrip, RealisticFixture) {

@@ -133,7 +133,7 @@ TEST(SaveTest, SaveAsWritesWithParmaOff) {
   ASSERT_TRUE(SaveSquishCfgAs(e.s, other).ok());
   EXPECT_TRUE(e.platform.messages.empty());
   EXPECT_TRUE(e.s.settings.Parma);
-  EXPECT_FALSE(e.s.store.SquishChanged);
+  EXPECT_TRUE(e.s.store.SquishChanged);  // the configuration itself still lacks the change
   EXPECT_FALSE(Exists(e.dir / "copy.bak"));
   const auto lines = tvtest::SplitLf(ReadFile(other));
   ASSERT_GT(lines.size(), 4u);

@@ -35,6 +35,14 @@ std::string Lines(const std::vector<std::string>& lines, const std::string& eol)
   return out;
 }
 
+// Lines ending in turn in LF, CR LF and CR CR LF (a CR kept in the line).
+std::string MixedEnds(const std::vector<std::string>& lines) {
+  static const char* const kEnds[] = {"\n", "\r\n", "\r\r\n"};
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += lines[i] + kEnds[i % 3];
+  return out;
+}
+
 void AddAreas(WriterEnv& e, int count, int links) {
   for (int i = 0; i < count; ++i) {
     TAreaRec& a = e.AddArea("NEW" + std::to_string(i));
@@ -94,6 +102,7 @@ TEST(SquishWriterParallel, SameBytesAsOneThread) {
       {"no areas at all", Lines(head, "\n"), none},
       {"only areas added", "", [](WriterEnv& e) { AddAreas(e, 8, 70); }},
       {"empty file", "", none},
+      {"mixed line ends", MixedEnds(mixed) + "; last", [](WriterEnv& e) { AddAreas(e, 3, 2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -191,6 +191,7 @@ TEST(SqaFixWriter, KilledLinkEmptiesTheLastSlot) {
   WriterEnv e;
   Skeleton(e);
   e.s.store.SqaShape.eol = LineEnd::CRLF;
+  for (RawLine& l : e.s.store.SqaLines) l.eol = LineEnd::CRLF;
   e.s.store.DefaultNodeGroupsSeen = false;
   e.AddLink(A(2, 10, 1), "a");
   EXPECT_EQ(GenerateSqaFixCfg(e.s),

@@ -2,6 +2,7 @@
 // word limits, the Parma dialect and the placement of lines into the file's slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "config/readers.h"
@@ -278,6 +279,127 @@ TEST(SquishWriter, EveryLineTakesAnAddress) {
   }
 }
 
+// The tosser reads at most 4,095 bytes and 127 words of a line. The flag words the reader takes
+// from any line of an area (-y addresses, flags not modelled, words that did not read) move on
+// to continuation lines like the links, so that no line passes 4,000 bytes; read back, the area
+// is the same.
+TEST(SquishWriter, LinesStayWithinWhatTheTosserReads) {
+  struct Case {
+    const char* name;
+    std::function<void(TAreaRec&)> fill;
+  };
+  const std::vector<Case> cases = {
+      {"300 passive links",
+       [](TAreaRec& a) {
+         a.HasPassiveFlag = 1;
+         for (int i = 0; i < 300; ++i) a.PassiveLinks.push_back(TAreaLink(A(2, 6000 + i, 1)));
+         ManyLinks(a, 10, 3);
+       }},
+      {"4,500 bytes of flags not modelled, and a comment",
+       [](TAreaRec& a) {
+         for (int i = 0; i < 90; ++i) a.ExtraFlags.push_back("-q" + std::string(48, 'a' + i % 26));
+         a.BadWords = {"10/x", "zz"};
+         a.Comment = "; moderated";
+         ManyLinks(a, 5);
+       }},
+      {"long flags and many links",
+       [](TAreaRec& a) {
+         a.SquishBase = 1;
+         a.MaxMsgs = 500;
+         a.HasPassiveFlag = 1;
+         for (int i = 0; i < 120; ++i) a.PassiveLinks.push_back(TAreaLink(A(2, 6000 + i, 1)));
+         for (int i = 0; i < 40; ++i) a.ExtraFlags.push_back("-f" + std::string(60, 'f'));
+         ManyLinks(a, 300, 30);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriterEnv e;
+    TAreaRec& a = e.AddArea("FOO", "c:\\msg\\foo");
+    c.fill(a);
+    const std::string text = GenerateSquishCfg(e.s, false);
+    const auto lines = SplitLf(text);
+    ASSERT_GT(lines.size(), 1u);
+    for (const auto& l : lines) {
+      EXPECT_LE(l.size(), 4000u);
+      EXPECT_LE(Words(l), 127);
+    }
+    WriterEnv back;
+    ReadSquishText(back.s, text, "squish.cfg");
+    ASSERT_EQ(back.s.store.AreaCount(), 1);
+    const TAreaRec& b = back.s.store.Area(0);
+    EXPECT_EQ(b.HasPassiveFlag, a.HasPassiveFlag);
+    EXPECT_EQ(b.PassiveLinks, a.PassiveLinks);
+    EXPECT_EQ(b.ExtraFlags, a.ExtraFlags);
+    EXPECT_EQ(b.BadWords, a.BadWords);
+    EXPECT_EQ(b.Comment, a.Comment);
+    EXPECT_EQ(b.MaxMsgs, a.MaxMsgs);
+    ASSERT_EQ(b.Links.size(), a.Links.size());
+    for (size_t i = 0; i < a.Links.size(); ++i) {
+      EXPECT_TRUE(b.Links[i].Addr() == a.Links[i].Addr());
+      EXPECT_EQ(b.Links[i].ReadOnly, a.Links[i].ReadOnly);
+    }
+  }
+}
+
+// A tag, path or flag word of 64 characters or more overruns the tosser's word buffer: the save
+// still writes it, logs each area and tells the operator once.
+TEST(SquishWriter, WordsTheTosserCannotTakeAreReported) {
+  WriterEnv e;
+  e.EnableLog(false);
+  const std::string w63(63, 'w');
+  e.AddArea("FINE", "c:\\" + std::string(60, 'p')).ExtraFlags = {"-" + std::string(62, 'e')};
+  e.AddArea("LONG.PATH", "c:\\" + std::string(61, 'p'));
+  e.AddArea("LONG.FLAG").ExtraFlags = {"-e", "-" + w63};
+  TAreaRec& d = e.AddArea("LONG.DESC");
+  d.HasDescFlag = 1;
+  d.Description = std::string(60, 'd') + " short";  // -$n" and the first word: 64
+  e.AddArea(std::string(64, 'T'));
+  for (int i = 0; i < 12; ++i) e.AddArea("MANY" + std::to_string(i)).BadWords = {"2:" + w63};
+
+  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  const std::string text = tvtest::ReadFile(e.squishPath());
+  EXPECT_NE(text.find(" -" + w63), std::string::npos);  // written as it is
+  ASSERT_EQ(e.platform.warnings.size(), 1u);
+  const std::string& shown = e.platform.warnings[0];
+  EXPECT_TRUE(shown.starts_with(
+      e.squishPath() + " was saved, but the tosser cannot read words of 64 characters or more"))
+      << shown;
+  for (const char* tag : {"LONG.PATH", "LONG.FLAG", "LONG.DESC", "MANY0"})
+    EXPECT_NE(shown.find(std::string("\r") + tag + ": \""), std::string::npos) << tag;
+  EXPECT_NE(shown.find("\r" + std::string(64, 'T') + ": \""), std::string::npos);
+  EXPECT_EQ(shown.find("FINE"), std::string::npos);
+  EXPECT_NE(shown.find("MANY5"), std::string::npos);
+  EXPECT_EQ(shown.find("MANY6"), std::string::npos);  // ten areas, then how many more
+  EXPECT_TRUE(shown.ends_with("\r... and 6 more (see the log)")) << shown;
+  const std::string log = e.LogText();
+  EXPECT_NE(log.find("Warning: area MANY11 holds a word of 65 characters (\"2:" +
+                     std::string(38, 'w') + "...\"); the tosser reads words of at most 63"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Warning: area FINE"), std::string::npos);
+
+  // Save as warns the same way; a store without such words says nothing.
+  ASSERT_TRUE(SaveSquishCfgAs(e.s, e.dir / "copy.cfg").ok());
+  EXPECT_EQ(e.platform.warnings.size(), 2u);
+  WriterEnv quiet;
+  quiet.AddArea("FINE", "c:\\" + std::string(60, 'p'));
+  ASSERT_TRUE(SaveSquishCfg(quiet.s).ok());
+  EXPECT_TRUE(quiet.platform.warnings.empty());
+
+  // A hub's store, generated in blocks on several threads: the areas come out in file order.
+  WriterEnv hub;
+  for (int i = 0; i < 1500; ++i)
+    hub.AddArea("A" + std::to_string(i), i % 700 == 3 ? "c:\\" + std::string(70, 'p') : "p");
+  ASSERT_TRUE(SaveSquishCfg(hub.s).ok());
+  ASSERT_EQ(hub.platform.warnings.size(), 1u);
+  const std::string& listed = hub.platform.warnings[0];
+  const size_t a3 = listed.find("\rA3: "), a703 = listed.find("\rA703: "),
+               a1403 = listed.find("\rA1403: ");
+  EXPECT_TRUE(a3 < a703 && a703 < a1403 && a1403 != std::string::npos) << listed;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\r'), 3);
+}
+
 TEST(SquishWriter, ParmaLimitAndMessage) {
   WriterEnv e;
   e.s.settings.Parma = true;
@@ -320,6 +442,8 @@ TEST(SquishWriter, SlotsTakeTheAreasInOrder) {
     e.s.store.SquishLines = {{RawLine::Text, "; head"}, {RawLine::AreaSlot, {}},
                              {RawLine::AreaSlot, {}},   {RawLine::Text, "; mid"},
                              {RawLine::AreaSlot, {}},   {RawLine::Text, "; end"}};
+    for (RawLine& l : e.s.store.SquishLines) l.eol = c.eol;
+    if (!c.finalEol) e.s.store.SquishLines.back().eol = LineEnd::None;
     e.s.store.SquishShape = FileShape{c.eol, c.finalEol, c.tail};
     EXPECT_EQ(GenerateSquishCfg(e.s, false), c.want) << c.name;
   }

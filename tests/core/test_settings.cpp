@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "core/settings.h"
 #include "support/testutil.h"
@@ -164,6 +167,79 @@ TEST(Settings, DashAndMinusOneCountAsMissing) {
   EXPECT_EQ(s.OemCodePage, "CP437");
 }
 
+// A number key that holds no number counts as missing: its default is used and written back.
+// A yes/no key is on for any number but 0 and for yes/on/true, off for no/off/false.
+TEST(Settings, ValuesThatAreNotNumbersCountAsMissing) {
+  TempDir d;
+  WriteFile(d / "t.ini",
+            "[COMMON]\n"
+            "AddressLength=abc\n"
+            "AddressLengthS=\n"
+            "LogEnabled=yes\n"
+            "SqafixConfigSave=2 ; always\n"
+            "PasswordsPolicy=yes\n"
+            "Debug=yes\n"
+            "Parma=On\n"
+            "use#9=false\n"
+            "Keep$=TRUE\n"
+            "PasswordlistTouch=\n"
+            "RecodeNote=7\n"
+            "[Interface]\n"
+            "ShowPassiveLinks=off\n"
+            "PointZero=no\n"
+            "Maximize=OFF\n"
+            "AutoWidth=maybe\n");
+  IniFile ini(d / "t.ini");
+  const Settings s = LoadSettings(ini, d.path() + "/", "t");
+  EXPECT_EQ(s.AddressLength, 1);
+  EXPECT_EQ(s.AddressLengthS, 1);
+  EXPECT_TRUE(s.LogEnabled);
+  EXPECT_EQ(s.Log, d / "t.log");
+  EXPECT_EQ(s.SqafixConfigSave, 2);  // a number followed by other text is that number
+  EXPECT_EQ(s.PasswordsPolicy, 0);
+  EXPECT_TRUE(s.ShowPassiveLinks);
+  EXPECT_TRUE(s.Debug);
+  EXPECT_TRUE(s.Parma);
+  EXPECT_FALSE(s.Use9);
+  EXPECT_TRUE(s.KeepDollar);
+  EXPECT_TRUE(s.PasswordlistTouch);  // empty: the default
+  EXPECT_TRUE(s.RecodeNote);
+  EXPECT_FALSE(s.PointZero);
+  EXPECT_FALSE(s.Maximize);
+  EXPECT_FALSE(s.AutoWidth);  // neither: the default
+  const std::string text = ReadFile(d / "t.ini");
+  for (const char* line :
+       {"\nAddressLength=1\n", "\nAddressLengthS=1\n", "\nLogEnabled=1\n", "\nShowPassiveLinks=1\n",
+        "\nSqafixConfigSave=2 ; always\n", "\nPasswordsPolicy=yes\n", "\nDebug=yes\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+// The settings file is checked before anything is read from it: a FIFO would block the first
+// read, a device never end.
+TEST(Settings, SettingsFileThatCannotBeReadIsAnError) {
+  TempDir d;
+  WriteFile(d / "ok.ini", "[COMMON]\n");
+  ASSERT_EQ(::mkfifo((d / "fifo.ini").c_str(), 0600), 0);
+  std::filesystem::create_directory(d / "dir.ini");
+  struct Case {
+    std::string path;
+    std::string error;  // empty: usable
+  };
+  const std::vector<Case> cases = {
+      {d / "ok.ini", ""},
+      {d / "none.ini", ""},  // a first run creates it
+      {d / "dir.ini", "Error open file " + (d / "dir.ini") + ": is a directory"},
+      {d / "fifo.ini", "Error open file " + (d / "fifo.ini") + ": not a regular file"},
+      {"/dev/zero", "Error open file /dev/zero: not a regular file"},
+      {d / "ok.ini/x.ini", "Error open file " + (d / "ok.ini/x.ini") + ": Not a directory"},
+  };
+  for (const Case& c : cases) {
+    const Status st = CheckSettingsFile(IniFile(c.path));
+    EXPECT_EQ(st.ok(), c.error.empty()) << c.path;
+    EXPECT_EQ(st.message(), c.error);
+  }
+}
+
 TEST(Settings, NoteFileMustExistForShowNote) {
   TempDir d;
   WriteFile(d / "notes.txt", "x\n");
@@ -184,9 +260,12 @@ TEST(Settings, ConfigPathsAreReadEachTime) {
   IniFile ini(d / "t.ini");
   EXPECT_EQ(SquishCfgPath(ini), "squish.cfg");
   EXPECT_EQ(SqafixCfgPath(ini), "sqafix.cfg");
+  // An empty path is used as it stands (it fails to open), never taken for the bare name.
   WriteFile(d / "t.ini", "[COMMON]\nSquish=\"/a/squish.cfg  \"\nSqafix=\n");
   EXPECT_EQ(SquishCfgPath(ini), "/a/squish.cfg");
-  EXPECT_EQ(SqafixCfgPath(ini), "sqafix.cfg");
+  EXPECT_EQ(SqafixCfgPath(ini), "");
+  WriteFile(d / "t.ini", "[COMMON]\nSquish=-\n");
+  EXPECT_EQ(SquishCfgPath(ini), "squish.cfg");
   WriteFile(d / "t.ini", "[COMMON]\nSquish=/b/squish.cfg\n");
   EXPECT_EQ(SquishCfgPath(ini), "/b/squish.cfg");
 }

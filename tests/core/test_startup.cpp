@@ -37,8 +37,8 @@ struct StartupFixture : ::testing::Test {
   void SetUp() override {
     WriteFile(dir / "sqafix.cfg", "Address 2:5020/9999\r\nNode 2:5020/52 PW A\r\n");
     WriteFile(dir / "squish.cfg", "EchoArea FOO path -$ 2:5020/52\r\n");
-    WriteFile(ini, "[COMMON]\nSquish=" + (dir / "squish.cfg") + "\nSqafix=" +
-                       (dir / "sqafix.cfg") + "\n");
+    WriteFile(ini, "[COMMON]\nSquish=" + (dir / "squish.cfg") + "\nSqafix=" + (dir / "sqafix.cfg") +
+                       "\n");
   }
 };
 
@@ -52,9 +52,9 @@ TEST_F(StartupFixture, WindowedRunLogsOnlyStartAndShutdown) {
   EXPECT_EQ(tv::ApplicationTitle(s), "Tallivar  [2:5020/9999.0]");
   tv::FinishStartup(s);
   tv::Shutdown(s);
-  EXPECT_EQ(LogMessages(dir / "tallivar.log"),
-            (std::vector<std::string>{"Start Tallivar version 0.30_5 alpha", "Shutdown Tallivar",
-                                      ""}));
+  EXPECT_EQ(
+      LogMessages(dir / "tallivar.log"),
+      (std::vector<std::string>{"Start Tallivar version 0.30_5 alpha", "Shutdown Tallivar", ""}));
 }
 
 TEST_F(StartupFixture, OneOrTwoParametersShowHelpThenTheWindow) {
@@ -88,7 +88,7 @@ TEST_F(StartupFixture, ConfigurationThatCannotBeOpenedEndsWithOne) {
     tv::StartupResult r = tv::Startup(s, {});
     EXPECT_FALSE(r.runWindow);
     EXPECT_EQ(r.exitCode, 1);
-    const std::string text = "Error open file " + (dir / missing);
+    const std::string text = "Error open file " + (dir / missing) + ": No such file or directory";
     ASSERT_EQ(p.errors.size(), 1u);
     EXPECT_EQ(p.errors[0], text);
     EXPECT_EQ(LogMessages(dir / "tallivar.log").back(), text);

@@ -134,6 +134,11 @@ TEST(GridCommands, RowMoveIsACommand) {
   EXPECT_FALSE(e.s.store.SquishChanged || e.s.store.SqaChanged);
   EXPECT_EQ(e.LogLines(), (std::vector<std::string>{"Move area EMPTY from 3 to 0 position",
                                                     "Undo Move area EMPTY from 3 to 0 position"}));
+
+  // Files read again make a new store: no step of the history fits it.
+  tv::Redo1Click(e.g);
+  e.g.StartupFill();
+  EXPECT_FALSE(e.g.history.CanUndo() || e.g.history.CanRedo());
 }
 
 }  // namespace

@@ -185,8 +185,21 @@ bool MainWindow::SaveLastChanges() {
     case Answer::Yes:
       break;
   }
-  // A save that failed stops the caller (the window stays open), so that nothing is lost.
-  return Reported(tv::savebothconfig(s_));
+  // A save that failed or was cancelled stops the caller (the window stays open), so that
+  // nothing is lost; so does a reload, which shows the files as they now are.
+  return Save(SaveWhat::Both) == SaveOutcome::Saved;
+}
+
+Status MainWindow::ReloadFiles() {
+  if (Status st = ReloadConfigs(s_); !st.ok()) return st;
+  setWindowTitle(QString::fromStdString(WindowCaption(s_)));
+  appTitle_ = QString::fromStdString(ApplicationTitle(s_));
+  if (qApp) qApp->setProperty("applicationTitle", appTitle_);
+  s_.platform.SetTitle(ApplicationTitle(s_));
+  grids_.StartupFill();
+  RefreshStatusBar();
+  FinishStartup(s_);
+  return Status::Ok();
 }
 
 void MainWindow::FormClose() {

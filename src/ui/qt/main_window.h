@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "ui/main_grids.h"
+#include "ui/save_commands.h"
 
 class QLabel;
 class QMenu;
@@ -58,6 +59,10 @@ class MainWindow : public QMainWindow {
 
   // The save prompt: true when the window may close.
   bool FormCloseQuery();
+  // Both configuration files read again (their changes by another program taken in, the
+  // window's dropped), then the window's start-up steps: caption, grids, password list, notes.
+  // On failure the window keeps what it had.
+  Status ReloadFiles();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -76,6 +81,8 @@ class MainWindow : public QMainWindow {
   bool SaveLastChanges();
   // Shows a failed save's text in an error box; true when it succeeded.
   bool Reported(const Status& st);
+  // A save command, asking the sysop when a file was changed by another program.
+  SaveOutcome Save(SaveWhat what);
   void FormClose();
 
   Session& s_;

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "core/launch.h"
@@ -73,6 +74,10 @@ void QtPlatform::ShowError(const std::string& text) {
   ShowPlain(parent_, QMessageBox::Critical, title_, MessageText(text));
 }
 
+void QtPlatform::ShowWarning(const std::string& text) {
+  QMessageBox::warning(parent_, title_, MessageText(text));
+}
+
 Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
@@ -81,6 +86,20 @@ Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
   if (r == QMessageBox::Yes) return Answer::Yes;
   if (r == QMessageBox::No) return Answer::No;
   return withCancel ? Answer::Cancel : Answer::No;
+}
+
+ChangedAnswer QtPlatform::AskFileChanged(const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, title_, MessageText(text), QMessageBox::NoButton, parent_);
+  QPushButton* overwrite =
+      box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
+  QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::ResetRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == overwrite) return ChangedAnswer::Overwrite;
+  if (box.clickedButton() == reload) return ChangedAnswer::Reload;
+  return ChangedAnswer::Cancel;
 }
 
 std::optional<std::string> QtPlatform::InputBox(const std::string& caption,

@@ -26,7 +26,9 @@ class QtPlatform : public Platform {
 
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+  void ShowWarning(const std::string& text) override;
   Answer Confirm(const std::string& text, bool withCancel) override;
+  ChangedAnswer AskFileChanged(const std::string& text) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& initial, bool masked) override;
   std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& defaultExt,

@@ -169,7 +169,11 @@ bool MainWindow::Reported(const Status& st) {
   return false;
 }
 
-void MainWindow::SaveSquishCfg1Click() { Reported(tv::SaveSquishCfg(s_)); }
+SaveOutcome MainWindow::Save(SaveWhat what) {
+  return RunWindowSave(s_, what, [this] { return ReloadFiles(); });
+}
+
+void MainWindow::SaveSquishCfg1Click() { Save(SaveWhat::Squish); }
 
 void MainWindow::Saveconfigas1Click() {
   const std::optional<std::string> path = s_.platform.SaveFileDialog(
@@ -179,9 +183,9 @@ void MainWindow::Saveconfigas1Click() {
   Reported(tv::SaveSquishCfgAs(s_, *path));
 }
 
-void MainWindow::savesqaClick() { Reported(tv::savesqaClick(s_)); }
+void MainWindow::savesqaClick() { Save(SaveWhat::SqaFix); }
 
-void MainWindow::savebothconfig() { Reported(tv::savebothconfig(s_)); }
+void MainWindow::savebothconfig() { Save(SaveWhat::Both); }
 
 void MainWindow::Quit1Click() { close(); }
 

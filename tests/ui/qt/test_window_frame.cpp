@@ -89,10 +89,17 @@ TEST(WindowFrame, SaveAsAndFailedSave) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
   env.platform.files.push_back(env.dir / "copy.cfg");
+  env.session.store.SquishChanged = true;
   w.findChild<QAction*>("Saveconfigas1")->trigger();
   ASSERT_EQ(env.platform.dialogs, std::vector<std::string>({"Save Squish.Cfg as ..."}));
   EXPECT_FALSE(ReadFile(env.dir / "copy.cfg").empty());
   EXPECT_FALSE(tvtest::Exists(env.dir / "copy.bak"));
+  // squish.cfg itself still lacks the change: closing must still offer to save it.
+  EXPECT_TRUE(env.session.store.SquishChanged);
+  w.show();
+  env.platform.answers.push_back(tv::Answer::Cancel);
+  EXPECT_FALSE(w.close());
+  EXPECT_EQ(env.platform.confirmations, std::vector<std::string>({"Save last changes in config?"}));
 
   // The path is read again at each save: point it into a directory that does not exist.
   env.session.ini.WriteString("COMMON", "Squish", env.dir / "missing/squish.cfg");
@@ -154,6 +161,71 @@ TEST(WindowFrame, CloseWithoutChangesAsksNothing) {
   std::string log = env.Log();
   std::erase(log, '\r');
   EXPECT_TRUE(log.ends_with(" Shutdown Tallivar\n\n"));
+}
+
+// squish.cfg changed by another program while the window had it open: the save writes nothing
+// and asks; each answer keeps what it promises.
+TEST(WindowFrame, ForeignChangeAsksBeforeSaving) {
+  const std::string added = "EchoArea NEW.AREA /msg/new -$ 2:5020/10\r\n";
+  struct Case {
+    std::vector<tv::ChangedAnswer> answers;
+    std::vector<tv::Answer> confirms;  // the confirmation before a reload drops the changes
+    bool written;                      // the window's version is in squish.cfg
+    bool reloaded;                     // the store holds the files as they are now
+  };
+  using C = tv::ChangedAnswer;
+  const std::vector<Case> cases = {
+      {{C::Cancel}, {}, false, false},
+      {{C::Overwrite}, {}, true, false},
+      {{C::Reload}, {tv::Answer::Yes}, false, true},
+      {{C::Reload, C::Cancel}, {tv::Answer::No}, false, false},  // No: back to the question
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answers[0]) * 10 + static_cast<int>(c.answers.size()));
+    WindowEnv env;
+    tv::MainWindow& w = env.Open();
+    const int rows = w.grids().StringGrid1.RowCount();
+    env.session.store.Area(0).Links[0].ReadOnly ^= 1;
+    env.session.store.SquishChanged = true;
+    const std::string foreign = ReadFile(env.cfg.squish) + added;
+    tvtest::WriteFile(env.cfg.squish, foreign);
+    env.platform.changeAnswers.assign(c.answers.begin(), c.answers.end());
+    env.platform.answers.assign(c.confirms.begin(), c.confirms.end());
+
+    w.findChild<QAction*>("SaveSquishCfg1")->trigger();
+    ASSERT_EQ(env.platform.changeQuestions.size(), c.answers.size());
+    EXPECT_EQ(env.platform.changeQuestions[0],
+              tv::FileChangedQuestion(env.cfg.squish, env.dir / "squish.bak"));
+    EXPECT_EQ(env.platform.confirmations.size(), c.confirms.size());
+    EXPECT_TRUE(env.platform.errors.empty());
+    if (c.written) {
+      EXPECT_EQ(ReadFile(env.dir / "squish.bak"), foreign);  // the other version stays at hand
+      EXPECT_EQ(ReadFile(env.cfg.squish).find("NEW.AREA"), std::string::npos);
+    } else {
+      EXPECT_EQ(ReadFile(env.cfg.squish), foreign);
+      EXPECT_FALSE(tvtest::Exists(env.dir / "squish.bak"));
+    }
+    EXPECT_EQ(env.session.store.AreaCount(), c.reloaded ? 4 : 3);
+    EXPECT_EQ(w.grids().StringGrid1.RowCount(), rows + (c.reloaded ? 1 : 0));
+    EXPECT_EQ(env.session.store.SquishChanged, !c.written && !c.reloaded);
+  }
+}
+
+// Ctrl+S, then quitting with Yes: the second save has nothing to change, so the .bak keeps the
+// original.
+TEST(WindowFrame, SaveThenQuitWithYesKeepsTheOriginalInTheBackup) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.show();
+  const std::string original = ReadFile(env.cfg.squish);
+  env.session.store.Area(0).Links[0].ReadOnly ^= 1;
+  env.session.store.SquishChanged = true;
+  w.findChild<QAction*>("SaveSquishCfg1")->trigger();
+  env.session.store.SqaChanged = true;  // something left unsaved, so the prompt comes
+  env.platform.answers.push_back(tv::Answer::Yes);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(ReadFile(env.dir / "squish.bak"), original);
+  EXPECT_TRUE(env.platform.changeQuestions.empty());
 }
 
 TEST(QtPlatform, FilterAndMessageConversion) {

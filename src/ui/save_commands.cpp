@@ -1,0 +1,77 @@
+#include "ui/save_commands.h"
+
+#include "config/writers.h"
+
+namespace tv {
+namespace {
+
+SaveOutcome SaveOne(Session& s, bool squish, const std::function<Status()>& reload) {
+  auto save = [&](SaveMode mode) {
+    return squish ? SaveSquishCfg(s, mode) : savesqaClick(s, mode);
+  };
+  Status st = save(SaveMode::Checked);
+  while (st.foreignChange()) {
+    s.log.Line(st.message());
+    const std::string path = squish ? SquishSavePath(s) : SqafixCfgPath(s.ini);
+    switch (s.platform.AskFileChanged(FileChangedQuestion(path, BackupName(path)))) {
+      case ChangedAnswer::Overwrite:
+        s.log.Line("Overwrite " + path + " changed by another program");
+        st = save(SaveMode::Overwrite);
+        break;
+      case ChangedAnswer::Reload:
+        if ((s.store.SquishChanged || s.store.SqaChanged) &&
+            s.platform.Confirm(kReloadDropsChanges, false) != Answer::Yes)
+          continue;  // back to the question
+        s.log.Line("Reload the configuration files");
+        if (Status read = reload(); !read.ok()) {
+          s.log.Line(read.message());
+          s.platform.ShowError(read.message());
+          return SaveOutcome::Failed;
+        }
+        return SaveOutcome::Reloaded;
+      case ChangedAnswer::Cancel:
+        return SaveOutcome::Cancelled;
+    }
+  }
+  if (!st.ok()) {
+    s.platform.ShowError(st.message());
+    return SaveOutcome::Failed;
+  }
+  return SaveOutcome::Saved;
+}
+
+}  // namespace
+
+const char kReloadDropsChanges[] =
+    "Reload the configuration files from disk?\rThe changes made in this window since the last "
+    "save will be lost.";
+
+std::string FileChangedQuestion(const std::string& path, const std::string& backup) {
+  return path + " was changed by another program since it was read.\r\r" +
+         "Overwrite: save this window's version; the other program's version becomes " + backup +
+         ".\rReload: read the configuration files again; the changes made in this window are "
+         "dropped.\rCancel: save nothing now; the changes stay in the window.";
+}
+
+SaveOutcome RunWindowSave(Session& s, SaveWhat what, const std::function<Status()>& reload) {
+  SaveOutcome outcome = SaveOutcome::Saved;
+  auto step = [&](bool squish) {
+    outcome = SaveOne(s, squish, reload);
+    // Anything but a save stops "Save all configs"; what happened is in `outcome`.
+    return outcome == SaveOutcome::Saved ? Status::Ok() : Status::Error(std::string());
+  };
+  switch (what) {
+    case SaveWhat::Squish:
+      step(true);
+      break;
+    case SaveWhat::SqaFix:
+      step(false);
+      break;
+    case SaveWhat::Both:
+      savebothconfig(s, step);
+      break;
+  }
+  return outcome;
+}
+
+}  // namespace tv
