@@ -1,14 +1,9 @@
 #include "cli/batch.h"
 
-#include <cctype>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
 #include "config/load.h"
 #include "config/writers.h"
-#include "core/parallel.h"
 #include "core/safefile.h"
+#include "ops/commands.h"
 
 namespace tv {
 namespace {
@@ -19,41 +14,14 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The four numbers of an address as one word, for comparing a hub's million links at the speed
-// of one load each. (No stored link is the parser's invalid marker, so its flag is left out.)
-uint64_t AddrBits(const TFidoAddr& a) {
-  static_assert(offsetof(TFidoAddr, Zone) == 0 && offsetof(TFidoAddr, Point) == 6 &&
-                sizeof(TFidoAddr::Point) == 2);
-  uint64_t v;
-  std::memcpy(&v, &a, sizeof v);
-  return v;
-}
-
 // Sets (`set`) or clears the read-only mark of `link` in every area the matcher selects; the
 // tags of the areas changed, each followed by two blanks, in area order.
 std::string MarkReadOnly(Session& s, const TAreaLink& link, bool set) {
-  const uint8_t want = set ? 1 : 0;
-  const uint64_t key = AddrBits(link);
-  // A hub's million links are looked through in shares side by side; the tags of each share
-  // are joined in area order.
-  const std::vector<std::unique_ptr<TAreaRec>>& areas = s.store.AreaList;
-  const size_t shares = areas.size() >= 2000 ? WorkerCount(8) : 1;
-  std::vector<std::string> tags(shares);
-  RunSideBySide(shares, [&](size_t k) {
-    for (size_t i = areas.size() * k / shares; i < areas.size() * (k + 1) / shares; ++i) {
-      TAreaRec& area = *areas[i];
-      if (!s.substr.possubstr(area.Tag)) continue;
-      for (TAreaLink& l : area.Links) {
-        if (AddrBits(l) == key && l.ReadOnly != want) {
-          l.ReadOnly = want;
-          tags[k] += area.Tag;
-          tags[k] += "  ";
-        }
-      }
-    }
-  });
+  ops::History none(0);  // a batch run keeps no history
   std::string changed;
-  for (const std::string& t : tags) changed += t;
+  ops::SetReadOnlyWhere(
+      s, none, link, set, [&](const TAreaRec& area) { return s.substr.possubstr(area.Tag); },
+      changed);
   return changed;
 }
 
@@ -68,7 +36,6 @@ Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& l
   s.laterSaves = false;  // the run ends after this save
   Messages said;
   for (int attempt = 0;; ++attempt) {
-    s.store.SquishChanged = true;
     Status st = SaveSquishCfg(s, said);
     Speak(s, said);
     if (!st.foreignChange() || attempt == 10) return st;

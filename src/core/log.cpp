@@ -34,6 +34,19 @@ void Log::Touch() const {
   if (std::FILE* f = std::fopen(path_.c_str(), "ab")) std::fclose(f);
 }
 
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+
+void Append(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return;  // a log that cannot be written loses the line; the program goes on
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
 void Log::Line(const std::string& message) const {
   if (!enabled()) return;
   std::string line;
@@ -41,10 +54,33 @@ void Log::Line(const std::string& message) const {
     std::time_t now = clock_ ? clock_() : std::time(nullptr);
     line = Stamp(now) + " " + message;
   }
-  line += "\r\n";
+  line += kEol;
+  Append(path_, line);
+}
+
+void Log::Lines(std::string_view messages, std::string_view prefix) const {
+  if (!enabled() || messages.empty()) return;
   std::FILE* f = std::fopen(path_.c_str(), "ab");
-  if (!f) return;  // a log that cannot be written loses the line; the program goes on
-  std::fwrite(line.data(), 1, line.size(), f);
+  if (!f) return;
+  const std::string stamp = Stamp(clock_ ? clock_() : std::time(nullptr)) + " ";
+  // Written a megabyte at a time: a million lines never stand in memory twice.
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string text;
+  text.reserve(kPiece + 4096);
+  for (size_t at = 0; at < messages.size();) {
+    size_t end = messages.find('\n', at);
+    if (end == std::string_view::npos) end = messages.size();
+    text += stamp;
+    text += prefix;
+    text.append(messages, at, end - at);
+    text += kEol;
+    at = end + 1;
+    if (text.size() >= kPiece) {
+      std::fwrite(text.data(), 1, text.size(), f);
+      text.clear();
+    }
+  }
+  std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
 }
 

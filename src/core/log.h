@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -19,6 +20,10 @@ class Log {
   void Touch() const;
   // Appends one line; an empty message writes an empty line. Lost silently on failure.
   void Line(const std::string& message) const;
+  // Appends several lines at once, the file opened once and one stamp for all: `prefix` and
+  // one line of `messages`, each of which ends with '\n'. For a command that logs a line per
+  // subscription of a selection.
+  void Lines(std::string_view messages, std::string_view prefix = {}) const;
   // A line written only when the Debug setting is on.
   void Debug(const std::string& message) const {
     if (debug_) Line(message);

@@ -77,33 +77,46 @@ void Store::RaiseLinkMaxima() {
   }
 }
 
-void Store::SortAreas(AreaSortOrder order) {
-  using P = std::unique_ptr<TAreaRec>;
+std::vector<int32_t> Store::SortedOrder(AreaSortOrder order) const {
+  std::vector<int32_t> idx(AreaList.size());
+  for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int32_t>(i);
+  auto area = [this](int32_t i) -> const TAreaRec& { return *AreaList[static_cast<size_t>(i)]; };
   auto desc = [](const TAreaRec& a) -> const std::string& {
     static const std::string empty;
     return a.Description ? *a.Description : empty;
   };
   switch (order) {
     case AreaSortOrder::ByName:
-      std::sort(AreaList.begin(), AreaList.end(),
-                [](const P& a, const P& b) { return a->Tag < b->Tag; });
+      std::sort(idx.begin(), idx.end(),
+                [&](int32_t a, int32_t b) { return area(a).Tag < area(b).Tag; });
       break;
     case AreaSortOrder::ByGroup:
-      std::sort(AreaList.begin(), AreaList.end(), [](const P& a, const P& b) {
-        auto ga = static_cast<unsigned char>(a->Group), gb = static_cast<unsigned char>(b->Group);
-        return ga != gb ? ga < gb : a->Tag < b->Tag;
+      std::sort(idx.begin(), idx.end(), [&](int32_t a, int32_t b) {
+        const auto ga = static_cast<unsigned char>(area(a).Group);
+        const auto gb = static_cast<unsigned char>(area(b).Group);
+        return ga != gb ? ga < gb : area(a).Tag < area(b).Tag;
       });
       break;
     case AreaSortOrder::ByDescription:
-      std::sort(AreaList.begin(), AreaList.end(),
-                [&](const P& a, const P& b) { return desc(*a) < desc(*b); });
+      std::sort(idx.begin(), idx.end(),
+                [&](int32_t a, int32_t b) { return desc(area(a)) < desc(area(b)); });
       break;
     case AreaSortOrder::ByLinkCount:
-      std::sort(AreaList.begin(), AreaList.end(),
-                [](const P& a, const P& b) { return a->Links.size() > b->Links.size(); });
+      std::sort(idx.begin(), idx.end(),
+                [&](int32_t a, int32_t b) { return area(a).Links.size() > area(b).Links.size(); });
       break;
   }
+  return idx;
 }
+
+void Store::ReorderAreas(const std::vector<int32_t>& order) {
+  std::vector<std::unique_ptr<TAreaRec>> next;
+  next.reserve(AreaList.size());
+  for (int32_t i : order) next.push_back(std::move(AreaList[static_cast<size_t>(i)]));
+  AreaList = std::move(next);
+}
+
+void Store::SortAreas(AreaSortOrder order) { ReorderAreas(SortedOrder(order)); }
 
 void Store::MoveArea(int from, int to) {
   if (from == to || from < 0 || to < 0 || from >= AreaCount() || to >= AreaCount()) return;

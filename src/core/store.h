@@ -202,6 +202,10 @@ struct Store {
   void RaiseLinkMaxima();
 
   void SortAreas(AreaSortOrder order);
+  // The order a sort would give, as the present index of each area in its new place (the order
+  // of equal areas is not fixed), and putting the areas into such an order.
+  std::vector<int32_t> SortedOrder(AreaSortOrder order) const;
+  void ReorderAreas(const std::vector<int32_t>& order);
   // Moves the area at `from` to `to`, shifting the areas between by one.
   void MoveArea(int from, int to);
 };

@@ -42,6 +42,18 @@ std::string AreasGrid::SlotText(const TAreaRec& area, int slot) const {
   return AddrScreen(addrKind_, &ref, entry(slot), pointZero_).value_or(std::string());
 }
 
+void AreasGrid::RewriteLinkCells(int row, bool withPassive) {
+  const TAreaRec* a = AreaAt(row);
+  if (!a) return;
+  auto text = [&](const TFidoAddr& e) {
+    return AddrScreen(addrKind_, nullptr, e, pointZero_).value_or(std::string());
+  };
+  int col = 2;
+  for (const TAreaLink& e : a->Links) SetCell(row, col++, text(e));
+  if (withPassive && showPassive_)
+    for (const TAreaLink& e : a->PassiveLinks) SetCell(row, col++, text(e));
+}
+
 std::string AreasGrid::Computed(int row, int col) const {
   if (col == 0) {
     if (row == 0) return corner_;

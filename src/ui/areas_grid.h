@@ -48,6 +48,11 @@ class AreasGrid : public GridState {
   // The screen text of link slot `slot` (0-based) of `area` with the fill's address form.
   std::string SlotText(const TAreaRec& area, int slot) const;
 
+  // A command's rewrite of one row's link cells after it changed the area's Links: each entry
+  // in its screen form without a reference address (so the short forms show net/node until the
+  // next refill), the passive links after them too when `withPassive` and they are shown.
+  void RewriteLinkCells(int row, bool withPassive);
+
  protected:
   std::string Computed(int row, int col) const override;
 

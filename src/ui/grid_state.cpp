@@ -66,6 +66,10 @@ void GridState::RepaintRow(int row) {
   if (observer_) observer_->GridCellsChanged(row, -1);
 }
 
+void GridState::RepaintBlock(const GridRect& block) {
+  if (observer_) observer_->GridBlockChanged(block);
+}
+
 void GridState::BeginRefill() {
   if (observer_) observer_->GridAboutToRefill();
 }

@@ -60,6 +60,12 @@ class GridObserver {
   // One cell (col >= 0) or a whole row (col < 0) must be repainted.
   virtual void GridCellsChanged(int row, int col) = 0;
   virtual void GridCurrentChanged() = 0;
+  // Every cell of a block must be repainted (a selection command over a hub's grid). By
+  // default one row at a time.
+  virtual void GridBlockChanged(const GridRect& block) {
+    for (int r = block.Top; r <= block.Bottom; ++r)
+      GridCellsChanged(r, block.Left == block.Right ? block.Left : -1);
+  }
 };
 
 class GridState {
@@ -99,6 +105,7 @@ class GridState {
   // "Writes a cell's text back": the text is unchanged, the view repaints it with its marks.
   void RepaintCell(int row, int col);
   void RepaintRow(int row);
+  void RepaintBlock(const GridRect& block);
 
   void SetObserver(GridObserver* o) { observer_ = o; }
 

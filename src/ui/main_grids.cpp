@@ -1,5 +1,9 @@
 #include "ui/main_grids.h"
 
+#include <algorithm>
+
+#include "ops/commands.h"
+
 namespace tv {
 
 void MainGrids::StartupFill() {
@@ -12,6 +16,8 @@ void MainGrids::StartupFill() {
   s_.store.SquishChanged = false;
   s_.store.LinksStale = false;
   s_.store.SqaChanged = false;
+  // The store is new (start-up, or the files read again): no step of the history fits it.
+  history.Clear();
   SetActivePage(Page::Areas);
 }
 
@@ -30,27 +36,44 @@ void MainGrids::SetActivePage(Page p) {
 void MainGrids::PageControl1Change() {
   areasMenuEnabled_ = page_ != Page::Links;
   if (OnAreasMenuEnabled) OnAreasMenuEnabled(areasMenuEnabled_);
-  if (page_ == Page::Links && s_.store.LinksStale) {
-    AreasToLinks(s_);
-    StringGrid2.WritetoGrid();
-    s_.store.LinksStale = false;
+  RefillLinksIfShown();
+}
+
+void MainGrids::RefillLinksIfShown() {
+  if (page_ == Page::Links && s_.store.LinksStale) RefillLinks();
+}
+
+void MainGrids::Apply(const ops::Change& c) {
+  if (!c.refused.empty()) {
+    s_.platform.ShowMessage(c.refused);
+    return;
   }
+  Store& st = s_.store;
+  for (const TFidoAddr& a : c.addedLinks)
+    st.LinkWidth = std::max(
+        st.LinkWidth, s_.platform.TextWidth(AddrFull(a, s_.settings.PointZero), FontKind::Window));
+  AreasGrid& g = StringGrid1;
+  if (c.view.refillAreas) {
+    g.WritetoGrid();
+  } else {
+    const int lastLinkCol = std::max(2, g.DescCol() - 1);
+    for (const ops::RowRewrite& r : c.view.rewrites) g.RewriteLinkCells(r.area + 1, r.withPassive);
+    for (const ops::SlotRef& cell : c.view.cells) g.RepaintCell(cell.area + 1, cell.slot + 2);
+    for (const ops::AreaSpan& a : c.view.linkRows)
+      g.RepaintBlock({2, a.first + 1, lastLinkCol, a.last + 1});
+    for (const ops::AreaSpan& a : c.view.numberRows)
+      g.RepaintBlock({0, a.first + 1, 0, a.last + 1});
+  }
+  if (c.view.refillLinks) RefillLinks();
+  RefillLinksIfShown();
 }
 
 void MainGrids::StringGrid1RowMoved(int fromRow, int toRow) {
   const int n = s_.store.AreaCount();
   if (n == 0) return;
-  int from = fromRow - 1, to = toRow - 1;
-  if (from > n - 1) from = n - 1;
-  if (to > n - 1) to = n - 1;
-  if (from < 0 || to < 0) return;
-  s_.log.Line("Move area " + s_.store.Area(from).Tag + " from " + std::to_string(from) + " to " +
-              std::to_string(to) + " position");
-  s_.store.MoveArea(from, to);
-  StringGrid1.WritetoGrid();
-  s_.store.SquishChanged = true;
-  s_.store.SqaChanged = true;
-  s_.store.LinksStale = true;
+  // The empty last row counts as the last area.
+  const int from = std::min(fromRow - 1, n - 1), to = std::min(toRow - 1, n - 1);
+  Apply(ops::MoveArea(s_, history, from, to));
 }
 
 void MainGrids::Repaint1Click() {

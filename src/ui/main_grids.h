@@ -1,7 +1,8 @@
 // The view state of the main window without any widget: both grids, the active page and the
 // enabled state of the "Areas" menu, with the window's grid handlers (row moving, page
-// switching, "Repaint") and the grids' part of the start-up. Commands change the store and
-// then call into this; the Qt window follows through the grids' observers and OnPageChanged.
+// switching, "Repaint"), the grids' part of the start-up and the window's undo history.
+// Commands change the store and hand their change record to Apply; the Qt window follows
+// through the grids' observers and OnPageChanged.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "core/session.h"
+#include "ops/change.h"
+#include "ops/history.h"
 #include "ui/areas_grid.h"
 #include "ui/links_grid.h"
 
@@ -26,9 +29,13 @@ class MainGrids {
  public:
   AreasGrid StringGrid1;
   LinksGrid StringGrid2;
+  // Every command of the window is one step here (Edit › Undo, Redo).
+  ops::History history;
+
+  Session& session() { return s_; }
 
   // The start-up's grid steps: the link index, both fills, the change flags cleared, the areas
-  // page active.
+  // page active; the history emptied. Also after the files are read again.
   void StartupFill();
 
   Page ActivePage() const { return page_; }
@@ -41,7 +48,12 @@ class MainGrids {
   // Enables the "Areas" menu by the page and rebuilds the links grid when it is shown and stale.
   void PageControl1Change();
 
-  // The user dragged grid row `fromRow` to `toRow` of the areas grid.
+  // Brings the grids up to date with what a command, an undo or a redo changed: shows a
+  // refusal's text, refills or repaints the areas grid, and refills the links grid when asked
+  // or when its page is shown and the link index is stale.
+  void Apply(const ops::Change& c);
+
+  // The user dragged grid row `fromRow` to `toRow` of the areas grid: the "Move area" command.
   void StringGrid1RowMoved(int fromRow, int toRow);
   // "Repaint": both grids refilled with the link index rebuilt between them; no flag changes.
   void Repaint1Click();
@@ -55,6 +67,8 @@ class MainGrids {
   std::function<void(bool)> OnAreasMenuEnabled;
 
  private:
+  void RefillLinksIfShown();
+
   Page page_ = Page::Areas;
   bool areasMenuEnabled_ = true;
 };

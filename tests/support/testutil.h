@@ -53,6 +53,24 @@ inline std::string ReadFile(const std::string& path) {
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+// The messages of a log file, each without its date and time (the message follows the second
+// blank) and its line end.
+inline std::vector<std::string> LogMessages(const std::string& path) {
+  std::vector<std::string> out;
+  std::string text = ReadFile(path), line;
+  for (char c : text) {
+    if (c == '\n') {
+      size_t p = line.find(' ');
+      p = p == std::string::npos ? p : line.find(' ', p + 1);
+      out.push_back(p == std::string::npos ? line : line.substr(p + 1));
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  return out;
+}
+
 struct ProcessResult {
   int exitCode = -1;
   std::string out;

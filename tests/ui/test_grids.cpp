@@ -31,22 +31,7 @@ struct Env {
     return *s.store.AreaList.back();
   }
   void UseLog(bool debug) { s.log = tv::Log(dir / "t.log", true, debug); }
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> out;
-    std::string text = tvtest::ReadFile(dir / "t.log"), line;
-    for (char c : text) {
-      if (c == '\n') {
-        // Drop the date and time stamp: the message follows the second blank.
-        size_t p = line.find(' ');
-        p = p == std::string::npos ? p : line.find(' ', p + 1);
-        out.push_back(p == std::string::npos ? line : line.substr(p + 1));
-        line.clear();
-      } else if (c != '\r') {
-        line += c;
-      }
-    }
-    return out;
-  }
+  std::vector<std::string> LogLines() const { return tvtest::LogMessages(dir / "t.log"); }
 
   tvtest::TempDir dir;
   tv::ScriptedPlatform platform;

@@ -1,0 +1,176 @@
+// Times the editing commands and their undo on a loaded configuration, engine side: the command
+// with its log lines and the grids brought up to date as data (what the window repaints after
+// it is not counted).
+//
+//   ops_bench INI [--no-log] [--runs N]   (the INI names both files, as gen_config writes it)
+//
+// Each figure is the median of N runs (default 5) of the command, then of its undo; the log is
+// written to ops_bench.log beside the INI (emptied before each run, removed at the end) unless
+// --no-log.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/readers.h"
+#include "core/scripted_platform.h"
+#include "core/session.h"
+#include "ui/grid_commands.h"
+
+namespace {
+
+double Ms(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Bench {
+  tv::Session& s;
+  tv::MainGrids& g;
+  int runs;
+  std::string logPath;  // emptied before each run: a hub's selection logs a million lines
+
+  // Runs `setup` (untimed), then times `command` and the undo of what it did.
+  void Time(const char* name, const std::function<void()>& setup,
+            const std::function<void()>& command, double limit) {
+    std::vector<double> doing, undoing;
+    for (int i = 0; i < runs; ++i) {
+      if (!logPath.empty()) std::remove(logPath.c_str());
+      setup();
+      const size_t steps = g.history.Index();
+      auto t0 = std::chrono::steady_clock::now();
+      command();
+      doing.push_back(Ms(t0));
+      if (g.history.Index() == steps) {
+        std::fprintf(stderr, "%s: the command did nothing\n", name);
+        std::exit(1);
+      }
+      t0 = std::chrono::steady_clock::now();
+      tv::Undo1Click(g);
+      undoing.push_back(Ms(t0));
+    }
+    const double d = Median(doing), u = Median(undoing);
+    std::printf("%-38s %8.2f ms   undo %8.2f ms   (target %3.0f ms)%s\n", name, d, u, limit,
+                d > limit || u > limit ? "  OVER" : "");
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: ops_bench INI [--no-log] [--runs N]\n");
+    return 2;
+  }
+  bool log = true;
+  int runs = 5;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-log") == 0) log = false;
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+  }
+  tv::ScriptedPlatform platform;
+  tv::Session s(platform, argv[1]);
+  s.settings = tv::LoadSettings(s.ini, "", "tallivar");
+  std::string dir = argv[1];
+  dir = dir.substr(0, dir.find_last_of('/') + 1);
+  const std::string logPath = log ? dir + "ops_bench.log" : std::string();
+  s.log = tv::Log(logPath, log, false);
+  tv::Messages said;  // not shown: the benchmark times the commands
+  tv::Status st = tv::ReadSqaFixConfig(s, said);
+  if (st.ok()) st = tv::ReadSquishConfig(s, said);
+  if (!st.ok()) {
+    std::fprintf(stderr, "%s\n", st.message().c_str());
+    return 1;
+  }
+  tv::MainGrids g(s);
+  g.StartupFill();
+  tv::AreasGrid& grid = g.StringGrid1;
+  const int n = s.store.AreaCount();
+  std::printf("%d areas, %d links, %d subscriptions at most per area; log %s\n", n,
+              s.store.LinkList.Count(), s.store.MaxLinks, log ? "on" : "off");
+
+  Bench b{s, g, runs, logPath};
+  auto cell = [&](int row, int col) { return [&grid, row, col] { grid.SetCurrent(row, col); }; };
+  auto all = [&] {
+    grid.SetSelectionFromView({1, 1, grid.ColCount() - 1, grid.RowCount() - 1}, {1, 1});
+  };
+  const int mid = n / 2;
+
+  b.Time(
+      "toggle one cell", cell(mid, 2), [&] { tv::ReadOnlyKey(g); }, 16);
+  b.Time(
+      "toggle passthru", cell(mid, 1), [&] { tv::PassthruKey(g); }, 16);
+  b.Time(
+      "insert one link", cell(mid, 1),
+      [&] {
+        platform.inputs.push_back(std::string("7:7/7.7"));
+        tv::Insert1Click(g);
+      },
+      16);
+  b.Time(
+      "delete one link", cell(mid, 2), [&] { tv::Delete1Click(g); }, 16);
+  b.Time(
+      "change one address", cell(mid, 2),
+      [&] {
+        platform.inputs.push_back(std::string("7:7/7.7"));
+        tv::Edit1Click(g);
+      },
+      16);
+  b.Time(
+      "R/O on every cell (Change)", all, [&] { tv::ROhandler(g, tv::ops::FlagMode::Change); }, 100);
+  b.Time(
+      "passthru on every row (Change)", all, [&] { tv::PThandler(g, tv::ops::FlagMode::Change); },
+      100);
+  b.Time(
+      "delete every link of 100 rows",
+      [&] {
+        grid.SetSelectionFromView({2, mid, grid.ColCount() - 3, mid + 99}, {2, mid});
+      },
+      [&] { tv::Delete1Click(g); }, 100);
+  for (auto [name, order] : {std::pair{"sort by name", tv::AreaSortOrder::ByName},
+                             std::pair{"sort by group", tv::AreaSortOrder::ByGroup},
+                             std::pair{"sort by description", tv::AreaSortOrder::ByDescription},
+                             std::pair{"sort by number of links", tv::AreaSortOrder::ByLinkCount}})
+    b.Time(
+        name, [] {}, [&, order = order] { tv::SortAreas1Click(g, order); }, 100);
+  b.Time(
+      "move a row", [] {}, [&] { g.StringGrid1RowMoved(2, n - 1); }, 100);
+
+  // The links page: every toggle there refills the links grid with the link index rebuilt.
+  g.SetActivePage(tv::Page::Links);
+  tv::LinksGrid& links = g.StringGrid2;
+  auto linkCell = [&](int row, int col) {
+    return [&links, row, col] { links.SetCurrent(row, col); };
+  };
+  const int busiest = [&] {
+    size_t most = 0;
+    int row = 1;
+    for (int i = 0; i < s.store.LinkList.Count(); ++i)
+      if (s.store.LinkList[i].AreaIdx.size() > most) {
+        most = s.store.LinkList[i].AreaIdx.size();
+        row = i + 1;
+      }
+    return row;
+  }();
+  b.Time(
+      "links page: toggle an area cell", linkCell(busiest, 2), [&] { tv::ReadOnly1Click(g); }, 16);
+  b.Time(
+      "links page: toggle a whole link", linkCell(busiest, 1), [&] { tv::ReadOnly1Click(g); }, 100);
+  b.Time(
+      "links page: R/O of every link (Set)",
+      [&] {
+        links.SetSelectionFromView({1, 1, links.ColCount() - 1, links.RowCount() - 1}, {1, 1});
+      },
+      [&] { tv::ROhandler2(g, tv::ops::FlagMode::Set); }, 100);
+  if (!logPath.empty()) std::remove(logPath.c_str());
+  return 0;
+}
