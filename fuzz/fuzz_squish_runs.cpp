@@ -25,7 +25,7 @@ std::string Snapshot(tv::Session& s, const tv::Messages& said) {
     r += std::to_string(static_cast<int>(m.kind)) + " " + std::to_string(m.line) + " " + m.text +
          "\n";
   r += tv::AddrFull(s.store.MainAddr, true) + " " + std::to_string(s.store.MaxTagLen) + " " +
-       std::to_string(s.store.MaxLinks) + " " + std::to_string(s.store.TagWidth) + " " +
+       std::to_string(s.store.MaxLinks) + " " +
        std::to_string(static_cast<int>(s.store.SquishShape.eol)) +
        std::to_string(s.store.SquishShape.finalEol) + s.store.SquishShape.tail + "\n";
   tv::Messages generated;

@@ -17,21 +17,18 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 
 }  // namespace
 
-StartupResult Startup(Session& s, const std::vector<std::string>& params) {
-  if (IsUsageError(params)) {
-    s.platform.ShowError(CommandLineHelp());
-    return {false, 2};
-  }
+StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params, bool linkIndex) {
+  StartupReading r;
+  r.usageError = IsUsageError(params);
+  if (r.usageError) return r;
   SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
   // There is no log yet: its path is a setting.
-  if (Status st = CheckSettingsFile(s.ini); !st.ok()) {
-    s.platform.ShowError(st.message());
-    return {false, 1};
-  }
+  r.settings = CheckSettingsFile(s.ini);
+  if (!r.settings.ok()) return r;
   s.settings = LoadSettings(s.ini, s.exeDir, s.baseName);
   if (s.settings.OemCodePage != s.oem.OemName() && !s.oem.Reopen(s.settings.OemCodePage)) {
-    s.platform.ShowError("Unknown OEM code page " + s.settings.OemCodePage + " (" + s.ini.path() +
-                         "); using " + s.oem.OemName());
+    r.oemProblem = "Unknown OEM code page " + s.settings.OemCodePage + " (" + s.ini.path() +
+                   "); using " + s.oem.OemName();
   }
   if (s.settings.LogEnabled) {
     s.log = Log(s.settings.Log, true, s.settings.Debug);
@@ -39,14 +36,31 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
   } else {
     s.log = Log(std::string(), false, s.settings.Debug);
   }
-  s.log.Line(std::string("Start ") + kVersionText);
+  const ConfigsRead read = ReadConfigs(s, r.said, linkIndex);
+  r.files = read.status;
+  r.linkIndexBuilt = read.linkIndexBuilt;
+  return r;
+}
 
-  Messages said;
-  const Status read = ReadConfigs(s, said);
-  Speak(s, said);
-  if (!read.ok()) {
-    s.log.Line(read.message());
-    s.platform.ShowError(read.message());
+StartupResult Startup(Session& s, const std::vector<std::string>& params) {
+  return Startup(s, params, ReadForStartup(s, params));
+}
+
+StartupResult Startup(Session& s, const std::vector<std::string>& params, StartupReading reading) {
+  if (reading.usageError) {
+    s.platform.ShowError(CommandLineHelp());
+    return {false, 2};
+  }
+  if (!reading.settings.ok()) {
+    s.platform.ShowError(reading.settings.message());
+    return {false, 1};
+  }
+  if (!reading.oemProblem.empty()) s.platform.ShowError(reading.oemProblem);
+  s.log.Line(std::string("Start ") + kVersionText);
+  Speak(s, reading.said);
+  if (!reading.files.ok()) {
+    s.log.Line(reading.files.message());
+    s.platform.ShowError(reading.files.message());
     return {false, 1};
   }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/session.h"
+#include "core/status.h"
 
 namespace tv {
 
@@ -15,13 +17,31 @@ struct StartupResult {
   int exitCode = 0;
 };
 
+// The part of the start-up that needs no display: the settings (steps 1 to 4, the log's file
+// made) and both configuration files (steps 6 and 7). It says nothing: what there is to say
+// waits here for Startup, so that it may run on another thread while the window's toolkit
+// starts. Nothing is read after a command line this program does not take.
+struct StartupReading {
+  bool usageError = false;
+  Status settings;         // the settings file could not be used
+  std::string oemProblem;  // the OEM code page named is unknown
+  Status files;            // a configuration file could not be read
+  Messages said;           // what the readers said, in their order
+  bool linkIndexBuilt = false;
+};
+// With `linkIndex` the link index is built with the reading (ReadConfigs).
+StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params,
+                              bool linkIndex = false);
+
 // Steps 1 to 7 and 9 to 11: settings, log, both readers with the reconciliation, the matcher's
-// word lists, and the choice of mode. `params` are the command-line parameters without the
-// program name. With more than two parameters the batch mode runs here and the result says to
-// exit. A command line this program does not take (IsUsageError) gives exit code 2 with the
-// help shown as an error, before anything is read; a settings or configuration file that
-// cannot be opened gives exit code 1.
+// word lists, and the choice of mode, with what they have to say said in their order; `reading`
+// is ReadForStartup's (done here when not given). `params` are the command-line parameters
+// without the program name. With more than two parameters the batch mode runs here and the
+// result says to exit. A command line this program does not take (IsUsageError) gives exit
+// code 2 with the help shown as an error, before anything is read; a settings or configuration
+// file that cannot be opened gives exit code 1.
 StartupResult Startup(Session& s, const std::vector<std::string>& params);
+StartupResult Startup(Session& s, const std::vector<std::string>& params, StartupReading reading);
 
 // Steps 15 and 16: the password list and, when ShowNote is on, the notes.
 void FinishStartup(Session& s);

@@ -1,17 +1,41 @@
 #include "config/load.h"
 
+#include <system_error>
+#include <thread>
+
 #include "config/readers.h"
+#include "core/link_index.h"
 
 namespace tv {
 
-Status ReadConfigs(Session& s, Messages& out) {
+Status ReadConfigs(Session& s, Messages& out) { return ReadConfigs(s, out, false).status; }
+
+ConfigsRead ReadConfigs(Session& s, Messages& out, bool linkIndex) {
   out.Debug("parsing SQAFIX.CFG");
   s.store.MainAddr = TFidoAddr{2, 0, 0, 0};
   // A hub's squish.cfg is read on other threads meanwhile.
   SquishReadAhead squish(s);
-  if (Status st = ReadSqaFixConfig(s, out); !st.ok()) return st;
+  if (Status st = ReadSqaFixConfig(s, out); !st.ok()) return {st};
   out.Debug("parsing SQUISH.CFG");
-  return squish.Finish(out);
+  if (Status st = squish.Finish(out, false); !st.ok()) return {st};
+  ConfigsRead r;
+  r.linkIndexBuilt = linkIndex && !s.log.debug();
+  if (!r.linkIndexBuilt) {
+    ReconcileDescriptions(s, out);
+    return r;
+  }
+  // The index reads the areas' links and writes the links' records; the reconciliation touches
+  // neither.
+  auto index = [&s] { RebuildLinkIndex(s.store, s.settings.PointZero); };
+  std::thread beside;
+  try {
+    beside = std::thread(index);
+  } catch (const std::system_error&) {
+    index();
+  }
+  ReconcileDescriptions(s, out);
+  if (beside.joinable()) beside.join();
+  return r;
 }
 
 Status ReloadConfigs(Session& s, Messages& out) {

@@ -11,8 +11,15 @@ namespace tv {
 
 // sqafix.cfg and squish.cfg read into the store (which is empty), with the reconciliation; what
 // the readers have to say goes to `out`, in the order of the start-up. An error Status ("Error
-// open file ...") when one cannot be read.
+// open file ...") when one cannot be read. With `linkIndex` (the window needs it) the link
+// index is built too, beside the reconciliation, unless the Debug lines are on (they follow the
+// start-up's steps in order): the result says whether it was.
+struct ConfigsRead {
+  Status status;
+  bool linkIndexBuilt = false;
+};
 Status ReadConfigs(Session& s, Messages& out);
+ConfigsRead ReadConfigs(Session& s, Messages& out, bool linkIndex);
 // Both files read again into a fresh store that replaces the session's; on failure the store is
 // left as it was. Used when the files were changed by another program since they were read.
 Status ReloadConfigs(Session& s, Messages& out);

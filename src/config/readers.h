@@ -66,7 +66,8 @@ class SquishReadAhead {
   ~SquishReadAhead();
   SquishReadAhead(const SquishReadAhead&) = delete;
   SquishReadAhead& operator=(const SquishReadAhead&) = delete;
-  Status Finish(Messages& out);
+  // Without `reconcile` the caller runs ReconcileDescriptions itself.
+  Status Finish(Messages& out, bool reconcile = true);
 
  private:
   friend Status ReadSquishConfig(Session& s, Messages& out);

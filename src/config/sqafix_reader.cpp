@@ -91,6 +91,7 @@ class SqaFixReader {
   void Reset() {
     st_.SqaLines.clear();
     st_.DescList.clear();
+    st_.LongestDescs.clear();
     st_.LeftDescs.clear();
     st_.LinkList.Clear();
     st_.DefaultNodeGroupsSeen = false;
@@ -100,8 +101,6 @@ class SqaFixReader {
     st_.PwdListSet = false;
     st_.MaxNodeAddrLen = 0;
     st_.MaxGroupsLen = 0;
-    st_.LinkWidth = 60;
-    st_.DescWidth = 0;
     st_.MaxPassive = 0;
     st_.NodeTailLine = 0;
   }
@@ -144,10 +143,7 @@ class SqaFixReader {
       d.Links.push_back(a);
       base = a;
     }
-    if (!d.Description.empty()) {
-      st_.DescWidth = std::max(
-          st_.DescWidth, s_.platform.TextWidth(s_.oem.OemToUtf8(d.Description), FontKind::Grid));
-    }
+    KeepIfLongest(d.Description);
     st_.MaxPassive = std::max(st_.MaxPassive, static_cast<int>(d.Links.size()));
     d.SqaLineIdx = static_cast<int>(idx);
     d.RawLine = std::move(raw.text);
@@ -214,9 +210,7 @@ class SqaFixReader {
         rec->Name = s_.oem.OemToUtf8(t.substr(prev + 1, last - prev - 1));
       }
     }
-    const std::string full = AddrFull(a, s_.settings.PointZero);
-    st_.MaxNodeAddrLen = std::max(st_.MaxNodeAddrLen, static_cast<int>(full.size()));
-    st_.LinkWidth = std::max(st_.LinkWidth, s_.platform.TextWidth(full, FontKind::Window));
+    st_.MaxNodeAddrLen = std::max(st_.MaxNodeAddrLen, AddrFullLen(a, s_.settings.PointZero));
     // The group column is as wide as the widest group text the writer puts back, so that the
     // next save lays the lines out as this one does (a token such as "AAb" is written "Ab",
     // and the line of a dropped second NODE line is not written at all).
@@ -236,6 +230,17 @@ class SqaFixReader {
       st_.MaxGroupsLen = std::max(st_.MaxGroupsLen, groupsLen);
     }
     if (hasPassword) raw = RawLine(RawLine::NodeSlot, {}, raw.eol);
+  }
+
+  // LongestDescs: a description longer than the shortest kept one takes its place.
+  void KeepIfLongest(const std::string& desc) {
+    std::vector<std::string>& kept = st_.LongestDescs;
+    constexpr size_t kKeep = 16;
+    if (desc.empty() || (kept.size() == kKeep && desc.size() <= kept.back().size())) return;
+    auto at = std::upper_bound(kept.begin(), kept.end(), desc.size(),
+                               [](size_t n, const std::string& k) { return n > k.size(); });
+    kept.insert(at, desc);
+    if (kept.size() > kKeep) kept.pop_back();
   }
 
   // The line before which the writer puts NODE lines that no NodeSlot took.

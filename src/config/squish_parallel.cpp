@@ -251,23 +251,23 @@ SquishReadAhead::~SquishReadAhead() {
   if (state_ && state_->thread.joinable()) state_->thread.join();
 }
 
-Status SquishReadAhead::Finish(Messages& out) {
-  if (!state_) return ReadSquishInPieces(s_, out);
+Status SquishReadAhead::Finish(Messages& out, bool reconcile) {
+  if (!state_) return ReadSquishInPieces(s_, out, reconcile);
   State& st = *state_;
   if (st.thread.joinable()) st.thread.join();
   if (st.read != LargeRead::Read) {
     state_.reset();
-    return ReadSquishInPieces(s_, out);
+    return ReadSquishInPieces(s_, out, reconcile);
   }
   if (!(s_.store.MainAddr == st.assumed)) {
     // The areas were read against another main address; the bytes are given back by now.
     state_.reset();
-    return ReadSquishInPieces(s_, out);
+    return ReadSquishInPieces(s_, out, reconcile);
   }
   JoinSquishRuns(s_, st.parts, st.Tail(), out);
   s_.store.SquishStamp = st.stamp;
   state_.reset();  // the file's bytes go before the areas are reconciled
-  ReconcileDescriptions(s_, out);
+  if (reconcile) ReconcileDescriptions(s_, out);
   return Status::Ok();
 }
 

@@ -57,7 +57,7 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
 
 // squish.cfg read on this thread in pieces, as one run, then reconciled (ReadSquishConfig for
 // a small file).
-Status ReadSquishInPieces(Session& s, Messages& out);
+Status ReadSquishInPieces(Session& s, Messages& out, bool reconcile = true);
 
 // ParseSquishRuns from the store's main address, then JoinSquishRuns; `tail` is what followed.
 void ReadSquishRuns(Session& s, const std::string& path, std::string_view bytes,

@@ -15,11 +15,6 @@
 namespace tv {
 namespace {
 
-bool HasHighBytes(std::string_view t) {
-  return std::any_of(t.begin(), t.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // The next word; a word with an unclosed double quote runs on to the next quote of the line,
 // that quote included, so that a quoted text may hold blanks.
 std::string_view Word(std::string_view line, size_t& pos) {
@@ -481,13 +476,6 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
     for (size_t g = 0; g < p.groups.size(); ++g) st.GroupsUsed[g] |= p.groups[g];
     st.MainAddr = p.main;
   }
-  // The widths are measured here, on this thread: the platform's fonts and the code page
-  // converter serve one thread.
-  for (const auto& a : st.AreaList) {
-    st.TagWidth = std::max(
-        st.TagWidth, s.platform.TextWidth(HasHighBytes(a->Tag) ? s.oem.OemToUtf8(a->Tag) : a->Tag,
-                                          FontKind::Grid));
-  }
   st.SquishShape = FileShape{};
   for (const SquishPart& p : parts) {
     st.SquishShape.crlfEnds += p.shape.crlfEnds;
@@ -507,7 +495,7 @@ void ReadSquishText(Session& s, std::string_view bytes, const std::string& path,
   JoinSquishRuns(s, parts, bytes.substr(ctrlZ), out);
 }
 
-Status ReadSquishInPieces(Session& s, Messages& out) {
+Status ReadSquishInPieces(Session& s, Messages& out, bool reconcile) {
   const std::string path = SquishCfgPath(s.ini);
   ChunkReader in;
   std::string_view piece;
@@ -527,7 +515,7 @@ Status ReadSquishInPieces(Session& s, Messages& out) {
   parts[0].shape = shape;
   JoinSquishRuns(s, parts, shape.tail, out);
   s.store.SquishStamp = in.stamp();
-  ReconcileDescriptions(s, out);
+  if (reconcile) ReconcileDescriptions(s, out);
   return Status::Ok();
 }
 

@@ -74,9 +74,11 @@ char* PutAddrFile(char* p, int level, const TFidoAddr* reference, const TFidoAdd
 int AddrFullLen(const TFidoAddr& a, bool pointZero);
 
 // Screen form of kind 1..4 against an optional reference (only Net and Node are compared).
-// Any other kind gives no text.
+// Any other kind gives no text. PutAddrScreen writes it in place; nullptr for no text.
 std::optional<std::string> AddrScreen(int kind, const TFidoAddr* reference, const TFidoAddr& a,
                                       bool pointZero);
+char* PutAddrScreen(char* p, int kind, const TFidoAddr* reference, const TFidoAddr& a,
+                    bool pointZero);
 
 // Configuration-file form at `level` (AddressLength) against the address written just before
 // (none for the first of a chain). Reads back to `a` when parsed against `reference`.

@@ -150,6 +150,9 @@ struct Store {
   std::vector<std::unique_ptr<TAreaRec>> AreaList;
   TLinkList LinkList;
   std::vector<TDescRec> DescList;  // start-up only
+  // The longest descriptions of sqafix.cfg's ECHOAREA lines (by characters, longest first), kept
+  // by its reader so that the window can find the widest without measuring every one.
+  std::vector<std::string> LongestDescs;
   // ECHOAREA lines of areas squish.cfg lacks, in file order: kept so that the sqafix.cfg
   // writer puts them back as they stood (TDescRec::RawLine).
   std::vector<TDescRec> LeftDescs;
@@ -182,11 +185,6 @@ struct Store {
   int32_t NewAreaMaxDays = -1;
   std::string PwdListFile;
   bool PwdListSet = false;
-
-  // Pixel widths of the widest tag, description and link address, for the grid columns.
-  int TagWidth = 0;
-  int DescWidth = 0;
-  int LinkWidth = 60;
 
   bool SquishChanged = false;
   bool SqaChanged = false;

@@ -1,28 +1,10 @@
 #include "ui/areas_grid.h"
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "core/parallel.h"
 
 namespace tv {
-namespace {
-
-// Text widths measured once per distinct text during one auto-width pass.
-class WidthCache {
- public:
-  explicit WidthCache(Platform& p) : p_(p) {}
-  int operator()(const std::string& text) {
-    if (text.empty()) return 0;
-    auto [it, added] = cache_.try_emplace(text, 0);
-    if (added) it->second = p_.TextWidth(text, FontKind::Window);
-    return it->second;
-  }
-
- private:
-  Platform& p_;
-  std::unordered_map<std::string, int> cache_;
-};
-
-}  // namespace
 
 const TAreaRec* AreasGrid::AreaAt(int row) const {
   if (row < 1 || row > areaRows_ || row > s_.store.AreaCount()) return nullptr;
@@ -77,7 +59,7 @@ std::string AreasGrid::Computed(int row, int col) const {
 void AreasGrid::WritetoGrid() {
   BeginRefill();
   Settings& set = s_.settings;
-  Store& st = s_.store;
+  const Store& st = s_.store;
   corner_ = set.Parma ? "Parm" : "Sq";
   int L = st.MaxLinks;
   if (st.MaxPassive < 1) set.ShowPassiveLinks = false;
@@ -91,39 +73,45 @@ void AreasGrid::WritetoGrid() {
 
   Resize(areaRows_ + 2, L + 5);
   widths_[0] = 40;
-  st.TagWidth = std::max(st.TagWidth, 200);
-  widths_[1] = st.TagWidth + 10;
-  for (int k = 1; k <= L + 1; ++k) widths_[static_cast<size_t>(k + 1)] = st.LinkWidth + 10;
-  st.DescWidth = std::max(st.DescWidth, 200);
-  widths_[static_cast<size_t>(L + 3)] = st.DescWidth + 10;
+  w_.TagWidth = std::max(w_.TagWidth, 200);
+  widths_[1] = w_.TagWidth + 10;
+  for (int k = 1; k <= L + 1; ++k) widths_[static_cast<size_t>(k + 1)] = w_.LinkWidth + 10;
+  w_.DescWidth = std::max(w_.DescWidth, 200);
+  widths_[static_cast<size_t>(L + 3)] = w_.DescWidth + 10;
   widths_[static_cast<size_t>(L + 4)] = 30;
   if (set.AutoWidth) AutoWidthColumns();
   EndRefill();
 }
 
 // autowidthd for columns 2 .. ColCount()-2 in one pass over the areas, visiting only the slots
-// that hold a link (the others are empty and measure 0).
+// that hold a link (the others are empty and measure 0). The slot texts are made in place, as
+// SlotText makes them, and only each column's few widest are measured. A hub's million slots
+// are looked through in shares of the rows side by side.
 void AreasGrid::AutoWidthColumns() {
-  WidthCache width(s_.platform);
-  const int last = ColCount() - 2;
-  std::vector<int> widest(static_cast<size_t>(ColCount()), 0);
-  for (int c = 2; c <= last; ++c) widest[static_cast<size_t>(c)] = width(Computed(0, c));
-  for (int r = 1; r <= areaRows_; ++r) {
-    const TAreaRec* a = AreaAt(r);
-    if (!a) break;
-    const int used = static_cast<int>(a->Links.size()) +
-                     (showPassive_ ? static_cast<int>(a->PassiveLinks.size()) : 0);
-    for (int k = 0; k < used && k + 2 < last; ++k) {
-      int& w = widest[static_cast<size_t>(k + 2)];
-      w = std::max(w, width(SlotText(*a, k)));
+  const int last = ColCount() - 2;  // the Description column
+  const int rows = std::min(areaRows_, s_.store.AreaCount());
+  const size_t shares = rows >= 2000 ? WorkerCount(8) : 1;
+  ColumnScan scan(w_.window, shares, last + 1);
+  RunSideBySide(shares, [&](size_t share) {
+    char text[kAddrTextMax];
+    const size_t stop = static_cast<size_t>(rows) * (share + 1) / shares;
+    for (size_t i = static_cast<size_t>(rows) * share / shares; i < stop; ++i) {
+      const TAreaRec& a = s_.store.Area(static_cast<int>(i));
+      const size_t links = a.Links.size();
+      const size_t used = links + (showPassive_ ? a.PassiveLinks.size() : 0);
+      const TFidoAddr* ref = &mainAddr_;
+      for (size_t k = 0; k < used && static_cast<int>(k) + 2 < last; ++k) {
+        const TFidoAddr& e = k < links ? a.Links[k] : a.PassiveLinks[k - links];
+        if (const char* end = PutAddrScreen(text, addrKind_, ref, e, pointZero_))
+          scan.At(share, static_cast<int>(k) + 2)
+              .Offer(std::string_view(text, static_cast<size_t>(end - text)));
+        ref = &e;
+      }
+      if (a.Description) scan.At(share, last).Offer(*a.Description);
     }
-    if (a->Description) {
-      int& w = widest[static_cast<size_t>(last)];
-      w = std::max(w, width(s_.oem.OemToUtf8(*a->Description)));
-    }
-  }
+  });
   for (int c = 2; c <= last; ++c)
-    widths_[static_cast<size_t>(c)] = 5 + widest[static_cast<size_t>(c)];
+    widths_[static_cast<size_t>(c)] = 5 + scan.Width(c, Computed(0, c));
 }
 
 bool AreasGrid::IsSubscriptionCell(int row, int col) const {

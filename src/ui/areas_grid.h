@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/session.h"
+#include "ui/column_widths.h"
 #include "ui/grid_state.h"
 
 namespace tv {
@@ -19,13 +20,12 @@ class AreasGrid : public GridState {
   enum class RowMark { None, Passthru, Normal };
   enum class CellMark { None, ReadOnly, Passive };
 
-  explicit AreasGrid(Session& s) : GridState(s.platform), s_(s) {}
+  // `widths` (the window's TagWidth, DescWidth and LinkWidth) must outlive the grid.
+  AreasGrid(Session& s, ColumnWidths& widths) : GridState(s.platform), s_(s), w_(widths) {}
 
   // Refills the grid from the store (may switch ShowPassiveLinks off in memory, raises TagWidth
   // and DescWidth to 200, applies AutoWidth).
   void WritetoGrid();
-
-  // 5 + the widest text of the column (window font), header and every row included.
 
   int AreaRows() const { return areaRows_; }    // N at the last fill
   int LinkSlots() const { return linkSlots_; }  // L at the last fill
@@ -60,6 +60,7 @@ class AreasGrid : public GridState {
   void AutoWidthColumns();
 
   Session& s_;
+  ColumnWidths& w_;
   int areaRows_ = 0;
   int linkSlots_ = 0;
   int addrKind_ = 1;

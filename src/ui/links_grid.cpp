@@ -1,47 +1,17 @@
 #include "ui/links_grid.h"
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 #include <vector>
+
+#include "core/link_index.h"
+#include "core/parallel.h"
 
 namespace tv {
 
-void AreasToLinks(Session& s) {
-  Store& st = s.store;
-  const bool pz = s.settings.PointZero;
-  const bool debug = s.log.debug();
-  for (int i = 0; i < st.LinkList.Count(); ++i) {
-    st.LinkList[i].AreaIdx.clear();
-    st.LinkList[i].AreaRO.clear();
-  }
-  for (int i = 0; i < st.AreaCount(); ++i) {
-    const TAreaRec& area = st.Area(i);
-    for (const TAreaLink& entry : area.Links) {
-      TLinkRec* link = st.LinkList.Find(entry);
-      if (debug) {
-        const int idx = link ? st.LinkList.IndexOf(entry) : -1;
-        s.log.Line("atl: " + area.Tag + " " + std::to_string(idx) + " " + AddrFull(entry, pz));
-      }
-      if (link) {
-        link->AreaIdx.push_back(i);
-        link->AreaRO.push_back(entry.ReadOnly ? 1 : 0);
-        if (debug) {
-          s.log.Line("3 " + std::to_string(entry.ReadOnly ? 1 : 0));
-          s.log.Line("4");
-        }
-        continue;
-      }
-      auto rec = std::make_unique<TLinkRec>();
-      rec->Addr = TAreaLink(entry.Addr());
-      rec->AreaIdx.push_back(i);
-      rec->AreaRO.push_back(entry.ReadOnly ? 1 : 0);
-      st.LinkList.Add(std::move(rec));
-      const std::string key = AddrFull(entry, pz);
-      st.MaxNodeAddrLen = std::max(st.MaxNodeAddrLen, static_cast<int>(key.size()));
-      st.LinkWidth = std::max(st.LinkWidth, s.platform.TextWidth(key, FontKind::Window));
-    }
-  }
+std::vector<TFidoAddr> AreasToLinks(Session& s) {
+  if (!s.log.debug()) return RebuildLinkIndex(s.store, s.settings.PointZero);
+  return RebuildLinkIndex(s.store, s.settings.PointZero,
+                          [&s](const std::string& line) { s.log.Line(line); });
 }
 
 const TLinkRec* LinksGrid::LinkAt(int row) const {
@@ -74,31 +44,41 @@ void LinksGrid::WritetoGrid() {
   areaSlots_ = m;
   Resize(linkRows_ + 2, m + 3);
   widths_[0] = 38;
-  widths_[1] = st.LinkWidth + 20;
-  for (int k = 1; k <= m + 1; ++k) widths_[static_cast<size_t>(k + 1)] = st.TagWidth;
+  widths_[1] = w_.LinkWidth + 20;
+  for (int k = 1; k <= m + 1; ++k) widths_[static_cast<size_t>(k + 1)] = w_.TagWidth;
   st.LinksStale = false;
-  if (s_.settings.AutoWidth) {
-    // autowidthd for columns 2 .. ColCount()-2 in one pass over the links, each distinct tag
-    // measured once.
-    std::unordered_map<int, int> tagWidth;  // by area index
-    std::vector<int> widest(static_cast<size_t>(ColCount()), 0);
-    for (int c = 2; c <= ColCount() - 2; ++c)
-      widest[static_cast<size_t>(c)] = s_.platform.TextWidth(Computed(0, c), FontKind::Window);
-    for (int r = 1; r <= linkRows_; ++r) {
-      const TLinkRec& link = st.LinkList[r - 1];
-      for (size_t j = 0; j < link.AreaIdx.size(); ++j) {
-        const int idx = link.AreaIdx[j];
-        if (idx < 0 || idx >= st.AreaCount()) continue;
-        auto [it, added] = tagWidth.try_emplace(idx, 0);
-        if (added) it->second = s_.platform.TextWidth(st.Area(idx).Tag, FontKind::Window);
-        int& w = widest[j + 2];
-        w = std::max(w, it->second);
+  if (s_.settings.AutoWidth) AutoWidthColumns();
+  EndRefill();
+}
+
+// autowidthd for columns 2 .. ColCount()-2 in one pass over the links: each tag's estimate is
+// taken once, and only each column's few widest tags are measured. A hub's million
+// subscriptions are looked through in shares of the links side by side.
+void LinksGrid::AutoWidthColumns() {
+  const Store& st = s_.store;
+  const int last = ColCount() - 2;
+  const size_t areas = static_cast<size_t>(st.AreaCount());
+  const size_t shares = areas >= 2000 ? WorkerCount(8) : 1;
+  ColumnScan scan(w_.window, shares, last + 1);
+  std::vector<int> estimate(areas);  // by area index
+  RunSideBySide(shares, [&](size_t share) {
+    for (size_t i = areas * share / shares; i < areas * (share + 1) / shares; ++i)
+      estimate[i] = w_.window.Estimate(st.Area(static_cast<int>(i)).Tag);
+  });
+  const size_t rows = static_cast<size_t>(std::min(linkRows_, st.LinkList.Count()));
+  RunSideBySide(shares, [&](size_t share) {
+    for (size_t r = rows * share / shares; r < rows * (share + 1) / shares; ++r) {
+      const TLinkRec& link = st.LinkList[static_cast<int>(r)];
+      for (size_t j = 0; j < link.AreaIdx.size() && static_cast<int>(j) + 2 <= last; ++j) {
+        const size_t idx = static_cast<size_t>(link.AreaIdx[j]);
+        if (idx < areas)
+          scan.At(share, static_cast<int>(j) + 2)
+              .Offer(st.Area(static_cast<int>(idx)).Tag, estimate[idx]);
       }
     }
-    for (int c = 2; c <= ColCount() - 2; ++c)
-      widths_[static_cast<size_t>(c)] = 5 + widest[static_cast<size_t>(c)];
-  }
-  EndRefill();
+  });
+  for (int c = 2; c <= last; ++c)
+    widths_[static_cast<size_t>(c)] = 5 + scan.Width(c, Computed(0, c));
 }
 
 bool LinksGrid::IsReadOnlyCell(int row, int col) const {

@@ -6,19 +6,23 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
+#include "ui/column_widths.h"
 #include "ui/grid_state.h"
 
 namespace tv {
 
 // Rebuilds AreaIdx and AreaRO of every link from AreaList, adding a link record for every
-// subscribed address that LinkList does not hold yet (raising MaxNodeAddrLen and LinkWidth).
-void AreasToLinks(Session& s);
+// subscribed address that LinkList does not hold yet (raising MaxNodeAddrLen). Gives the
+// addresses of the links it added, for the window's LinkWidth.
+std::vector<TFidoAddr> AreasToLinks(Session& s);
 
 class LinksGrid : public GridState {
  public:
-  explicit LinksGrid(Session& s) : GridState(s.platform), s_(s) {}
+  // `widths` (the window's TagWidth and LinkWidth) must outlive the grid.
+  LinksGrid(Session& s, ColumnWidths& widths) : GridState(s.platform), s_(s), w_(widths) {}
 
   // Refills the grid from LinkList as it is (it does not run AreasToLinks) and clears
   // LinksStale.
@@ -39,7 +43,10 @@ class LinksGrid : public GridState {
   std::string Computed(int row, int col) const override;
 
  private:
+  void AutoWidthColumns();
+
   Session& s_;
+  ColumnWidths& w_;
   int linkRows_ = 0;
   int areaSlots_ = 0;
   bool pointZero_ = true;

@@ -6,9 +6,10 @@
 
 namespace tv {
 
-void MainGrids::StartupFill() {
+void MainGrids::StartupFill(bool linkIndexBuilt) {
   s_.log.Debug("areas to links");
-  AreasToLinks(s_);
+  if (!linkIndexBuilt) AreasToLinks(s_);
+  widths.FindStartup(s_.store, s_.settings.PointZero);
   s_.log.Debug("no param. grid1");
   StringGrid1.WritetoGrid();
   s_.log.Debug("grid2");
@@ -48,10 +49,7 @@ void MainGrids::Apply(const ops::Change& c) {
     s_.platform.ShowMessage(c.refused);
     return;
   }
-  Store& st = s_.store;
-  for (const TFidoAddr& a : c.addedLinks)
-    st.LinkWidth = std::max(
-        st.LinkWidth, s_.platform.TextWidth(AddrFull(a, s_.settings.PointZero), FontKind::Window));
+  for (const TFidoAddr& a : c.addedLinks) widths.AddLink(AddrFull(a, s_.settings.PointZero));
   AreasGrid& g = StringGrid1;
   if (c.view.refillAreas) {
     g.WritetoGrid();
@@ -78,13 +76,17 @@ void MainGrids::StringGrid1RowMoved(int fromRow, int toRow) {
 
 void MainGrids::Repaint1Click() {
   StringGrid1.WritetoGrid();
-  AreasToLinks(s_);
+  RebuildLinkIndex();
   StringGrid2.WritetoGrid();
 }
 
 void MainGrids::RefillLinks() {
-  AreasToLinks(s_);
+  RebuildLinkIndex();
   StringGrid2.WritetoGrid();
+}
+
+void MainGrids::RebuildLinkIndex() {
+  for (const TFidoAddr& a : AreasToLinks(s_)) widths.AddLink(AddrFull(a, s_.settings.PointZero));
 }
 
 std::array<std::string, 4> MainGrids::StatusPanels() const {

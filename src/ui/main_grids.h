@@ -21,12 +21,15 @@ enum class Page { Areas, Links };
 
 class MainGrids {
  public:
-  explicit MainGrids(Session& s) : s_(s), StringGrid1(s), StringGrid2(s) {}
+  explicit MainGrids(Session& s)
+      : s_(s), widths(s.platform, s.oem), StringGrid1(s, widths), StringGrid2(s, widths) {}
 
  private:
   Session& s_;
 
  public:
+  // TagWidth, DescWidth and LinkWidth, found by StartupFill and raised as links come.
+  ColumnWidths widths;
   AreasGrid StringGrid1;
   LinksGrid StringGrid2;
   // Every command of the window is one step here (Edit › Undo, Redo).
@@ -34,9 +37,10 @@ class MainGrids {
 
   Session& session() { return s_; }
 
-  // The start-up's grid steps: the link index, both fills, the change flags cleared, the areas
-  // page active; the history emptied. Also after the files are read again.
-  void StartupFill();
+  // The start-up's grid steps: the link index (unless `linkIndexBuilt`: the start-up built it
+  // after reading), the column widths of the texts, both fills, the change flags cleared, the
+  // areas page active; the history emptied. Also after the files are read again.
+  void StartupFill(bool linkIndexBuilt = false);
 
   Page ActivePage() const { return page_; }
   bool AreasMenuEnabled() const { return areasMenuEnabled_; }
@@ -68,6 +72,8 @@ class MainGrids {
 
  private:
   void RefillLinksIfShown();
+  // AreasToLinks, and LinkWidth for the links it added.
+  void RebuildLinkIndex();
 
   Page page_ = Page::Areas;
   bool areasMenuEnabled_ = true;

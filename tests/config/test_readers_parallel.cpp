@@ -31,8 +31,8 @@ std::string Snapshot(Session& s, const Messages& said) {
          Addrs(a.OrphanRO) + "|" + Addrs(a.PassiveLinks) + "|" + Join(a.ExtraFlags) + "|" +
          Join(a.BadWords) + "|" + a.Comment + "\n";
   }
-  r += "main " + AddrFull(st.MainAddr, true) + " tag " + std::to_string(st.MaxTagLen) + " " +
-       std::to_string(st.TagWidth) + " links " + std::to_string(st.MaxLinks) + " groups ";
+  r += "main " + AddrFull(st.MainAddr, true) + " tag " + std::to_string(st.MaxTagLen) + " links " +
+       std::to_string(st.MaxLinks) + " groups ";
   for (uint8_t g : st.GroupsUsed) r += std::to_string(g);
   r += " eol " + std::to_string(static_cast<int>(st.SquishShape.eol)) +
        std::to_string(st.SquishShape.finalEol) + " " + std::to_string(st.SquishShape.crlfEnds) +

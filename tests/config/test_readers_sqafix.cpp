@@ -112,7 +112,6 @@ TEST_F(SqaFixReader, NodeLines) {
   EXPECT_EQ(st().SqaLines[3].text, "Node\t5020/9 pw A \"Tab Line\"");
   EXPECT_EQ(st().MaxNodeAddrLen, 13);  // "2:5020/2160.0"
   EXPECT_EQ(st().MaxGroupsLen, 3);     // "ANR" and "Abc"; not the dropped line's
-  EXPECT_EQ(st().LinkWidth, 7 * 13);
   EXPECT_TRUE(Shown().empty());
 }
 
@@ -208,12 +207,21 @@ TEST_F(SqaFixReader, NodeTailLine) {
   }
 }
 
-TEST_F(SqaFixReader, DescriptionWidthIsMeasuredOnTheDisplayText) {
-  // Five Cyrillic letters in CP866 are five characters on screen, not ten UTF-8 bytes.
-  ReadSqa("EchoArea A A \"\x8F\xE0\xA8\xA2\xA5\" 1:1/1 2 3\nEchoArea B A \"ab\" 1:1/1\n");
-  EXPECT_EQ(st().DescWidth, 5 * 7);
+// The reader measures nothing: it keeps the longest descriptions, longest first, for the window
+// to measure (a hub has tens of thousands).
+TEST_F(SqaFixReader, KeepsTheLongestDescriptionsForTheWindow) {
+  std::string text = "EchoArea A A \"\x8F\xE0\xA8\xA2\xA5\" 1:1/1 2 3\nEchoArea B A \"ab\" 1:1/1\n";
+  for (int i = 0; i < 40; ++i)
+    text += "EchoArea T" + std::to_string(i) + " A \"" + std::string(static_cast<size_t>(i), 'x') +
+            "\"\n";
+  ReadSqa(text);
   EXPECT_EQ(st().MaxPassive, 3);
   EXPECT_EQ(st().DescList[0].Description, "\x8F\xE0\xA8\xA2\xA5");  // stays OEM
+  ASSERT_EQ(st().LongestDescs.size(), 16u);
+  for (size_t k = 0; k < 16; ++k) EXPECT_EQ(st().LongestDescs[k], std::string(39 - k, 'x'));
+  NewSession(false);
+  ReadSqa(text.substr(0, text.find("EchoArea T")));
+  EXPECT_EQ(st().LongestDescs, (std::vector<std::string>{"\x8F\xE0\xA8\xA2\xA5", "ab"}));
 }
 
 TEST_F(SqaFixReader, MissingFileIsAnError) {

@@ -36,6 +36,7 @@ struct Env {
   tvtest::TempDir dir;
   tv::ScriptedPlatform platform;
   tv::Session s;
+  tv::ColumnWidths widths{platform, s.oem};
 };
 
 std::vector<std::string> Row(const tv::GridState& g, int row) {
@@ -47,14 +48,14 @@ std::vector<std::string> Row(const tv::GridState& g, int row) {
 TEST(AreasGrid, EmptyStoreGivesHeaderAndOneNumberedRow) {
   Env e;
   e.s.settings.Parma = true;
-  tv::AreasGrid g(e.s);
+  tv::AreasGrid g(e.s, e.widths);
   g.WritetoGrid();
   EXPECT_EQ(g.RowCount(), 2);
   EXPECT_EQ(Row(g, 0),
             (std::vector<std::string>{"Parm", "Area", "Link 1", "Description", "Group"}));
   EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"1", "", "", "", ""}));
   EXPECT_FALSE(e.s.settings.ShowPassiveLinks);  // no passive links anywhere: switched off
-  EXPECT_EQ(e.s.store.TagWidth, 200);
+  EXPECT_EQ(e.widths.TagWidth, 200);
   EXPECT_EQ(g.ColWidth(0), 40);
   EXPECT_EQ(g.ColWidth(1), 210);
   EXPECT_EQ(g.ColWidth(2), 70);  // LinkWidth 60 + 10
@@ -84,7 +85,7 @@ TEST(AreasGrid, LinkSlotsFollowTheScreenFormAndTheReferenceChain) {
     e.Area("A", {{2, 450, 10, 0}, {2, 450, second, 1}, {2, 460, 5, 0}}, {{2, 460, 7, 0}});
     e.s.settings.AddressLengthS = c.kind;
     e.s.settings.ShowPassiveLinks = c.showPassive;
-    tv::AreasGrid g(e.s);
+    tv::AreasGrid g(e.s, e.widths);
     g.WritetoGrid();
     std::vector<std::string> row = Row(g, 1);
     EXPECT_EQ(std::vector<std::string>(row.begin() + 2, row.end() - 2), c.slots);
@@ -96,7 +97,7 @@ TEST(AreasGrid, FillFreezesFormAndRewrittenRowsUntilTheNextFill) {
   e.Area("A", {{2, 450, 10, 0}, {2, 450, 11, 0}});
   e.Area("B", {{2, 450, 12, 0}});
   e.s.settings.AddressLengthS = 3;
-  tv::AreasGrid g(e.s);
+  tv::AreasGrid g(e.s, e.widths);
   g.WritetoGrid();
   e.s.settings.AddressLengthS = 1;
   EXPECT_EQ(g.Cell(1, 3), "11");  // the form of the last fill
@@ -121,7 +122,7 @@ TEST(AreasGrid, MarksAndSubscriptionCellsComeFromTheStore) {
   a.Links[1].ReadOnly = 1;
   a.PassiveLinks[0].ReadOnly = 1;  // not shown
   e.Area("B", {}).Passthru = 1;
-  tv::AreasGrid g(e.s);
+  tv::AreasGrid g(e.s, e.widths);
   g.WritetoGrid();
   using M = tv::AreasGrid::CellMark;
   EXPECT_EQ(g.CellMarkAt(1, 2), M::None);
@@ -147,7 +148,7 @@ TEST(AreasGrid, AutoWidthMeasuresLinkAndDescriptionColumns) {
   Env e;
   e.s.settings.AutoWidth = true;
   e.Area("A", {{2, 450, 10, 0}, {2, 460, 1234, 0}}).Description = "Hi";
-  tv::AreasGrid g(e.s);
+  tv::AreasGrid g(e.s, e.widths);
   g.WritetoGrid();
   // 7 pixels per character in the scripted platform, plus 5.
   EXPECT_EQ(g.ColWidth(2), 5 + 7 * 8);   // "2:450/10"
@@ -174,7 +175,7 @@ TEST(LinksGrid, IndexAndFill) {
   EXPECT_EQ(e.LogLines(),
             (std::vector<std::string>{"atl: A 0 2:450/10", "3 0", "4", "atl: A -1 2:460/1",
                                       "atl: B 0 2:450/10", "3 1", "4"}));
-  tv::LinksGrid g(e.s);
+  tv::LinksGrid g(e.s, e.widths);
   e.s.store.LinksStale = true;
   g.WritetoGrid();
   EXPECT_FALSE(e.s.store.LinksStale);
@@ -195,7 +196,7 @@ TEST(LinksGrid, IndexAndFill) {
 
 TEST(LinksGrid, NoLinksGivesThreeColumnsAndTwoRows) {
   Env e;
-  tv::LinksGrid g(e.s);
+  tv::LinksGrid g(e.s, e.widths);
   g.WritetoGrid();
   EXPECT_EQ(g.RowCount(), 2);
   EXPECT_EQ(g.ColCount(), 3);

@@ -1,7 +1,5 @@
 #include "ui/qt/grid_view.h"
 
-#include <QKeyEvent>
-
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
@@ -86,7 +84,12 @@ void GridView::SyncFromGrid() {
   }
   rows->setFixedWidth(std::max(8, grid().ColWidth(0)));
   QHeaderView* cols = horizontalHeader();
+  // While the header does not paint, a section's size is set without working out where it
+  // stands on the screen, which for each of a links grid's thousands of columns costs a pass
+  // over all of them.
+  cols->setUpdatesEnabled(false);
   for (int c = 1; c < grid().ColCount(); ++c) cols->resizeSection(c - 1, grid().ColWidth(c));
+  cols->setUpdatesEnabled(true);
   syncing_ = false;
   ShowGridCurrent();
 }

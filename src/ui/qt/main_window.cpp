@@ -45,16 +45,18 @@ RowMarkKind ToKind(AreasGrid::RowMark m) {
 
 }  // namespace
 
-MainWindow::MainWindow(Session& s, QWidget* parent) : QMainWindow(parent), s_(s), grids_(s) {
+MainWindow::MainWindow(Session& s, QWidget* parent) : MainWindow(s, kBeforeTheStore, parent) {
+  ShowTheStore();
+}
+
+MainWindow::MainWindow(Session& s, BeforeTheStore, QWidget* parent)
+    : QMainWindow(parent), s_(s), grids_(s) {
   InitResources();
   setObjectName(QStringLiteral("Form1"));
   resize(591, 444);
-  setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
-  // The caption and the application title, once the configuration has been read.
-  setWindowTitle(QString::fromStdString(WindowCaption(s_)));
-  appTitle_ = QString::fromStdString(ApplicationTitle(s_));
-  if (qApp) qApp->setProperty("applicationTitle", appTitle_);
-  if (s_.settings.Maximize) setWindowState(windowState() | Qt::WindowMaximized);
+  // The window shows the application's icon (set by the windowed run): decoding it again here
+  // would cost the start-up a few milliseconds.
+  if (qApp && qApp->windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 
   BuildToolBar();
   BuildPages();
@@ -70,12 +72,22 @@ MainWindow::MainWindow(Session& s, QWidget* parent) : QMainWindow(parent), s_(s)
   grids_.OnAreasMenuEnabled = [this](bool on) {
     if (areasMenu_) areasMenu_->menuAction()->setEnabled(on);
   };
+}
 
+void MainWindow::ShowTheStore(bool linkIndexBuilt) {
+  ShowCaption();
+  if (s_.settings.Maximize) setWindowState(windowState() | Qt::WindowMaximized);
   // The link index, both grids, the change flags cleared and the areas page active.
-  grids_.StartupFill();
+  grids_.StartupFill(linkIndexBuilt);
   RefreshStatusBar();
   // The start-up reads the notes next when they are shown.
   notesRead_ = s_.settings.ShowNote;
+}
+
+void MainWindow::ShowCaption() {
+  setWindowTitle(QString::fromStdString(WindowCaption(s_)));
+  appTitle_ = QString::fromStdString(ApplicationTitle(s_));
+  if (qApp) qApp->setProperty("applicationTitle", appTitle_);
 }
 
 MainWindow::~MainWindow() {
@@ -194,9 +206,7 @@ Status MainWindow::ReloadFiles() {
   const Status read = ReloadConfigs(s_, said);
   Speak(s_, said);
   if (!read.ok()) return read;
-  setWindowTitle(QString::fromStdString(WindowCaption(s_)));
-  appTitle_ = QString::fromStdString(ApplicationTitle(s_));
-  if (qApp) qApp->setProperty("applicationTitle", appTitle_);
+  ShowCaption();
   s_.platform.SetTitle(ApplicationTitle(s_));
   grids_.StartupFill();
   RefreshStatusBar();

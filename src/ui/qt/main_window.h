@@ -31,6 +31,13 @@ class MainWindow : public QMainWindow {
   // `s` has been through Startup and must outlive the window; FinishStartup follows the
   // construction.
   explicit MainWindow(Session& s, QWidget* parent = nullptr);
+  // Only the widgets, touching nothing of the session, so that they can be made while the
+  // start-up reads the files on another thread; ShowTheStore follows once it is through.
+  enum BeforeTheStore { kBeforeTheStore };
+  MainWindow(Session& s, BeforeTheStore, QWidget* parent = nullptr);
+  // The window's part of the start-up: caption and title, Maximize, the link index (unless
+  // `linkIndexBuilt`) and both grids (done by the first constructor).
+  void ShowTheStore(bool linkIndexBuilt = false);
   ~MainWindow() override;
 
   MainGrids& grids() { return grids_; }
@@ -74,6 +81,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void ShowCaption();
   void BuildPages();
   void BuildStatusBar();
   void BuildMenus();

@@ -29,16 +29,23 @@ void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
 
 }  // namespace
 
-QtPlatform::QtPlatform() { SetFonts(QApplication::font(), QApplication::font()); }
+struct QtPlatform::Metrics {
+  Metrics(const QFont& windowFont, const QFont& gridFont)
+      : window(windowFont), grid(gridFont), gridBold(Bold(gridFont)) {}
+  static QFont Bold(QFont f) {
+    f.setBold(true);
+    return f;
+  }
+  QFontMetrics window;
+  QFontMetrics grid;
+  QFontMetrics gridBold;
+};
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::SetFonts(const QFont& window, const QFont& grid) {
-  window_ = window;
-  grid_ = grid;
-  gridBold_ = grid;
-  gridBold_.setBold(true);
-  windowMetrics_ = QFontMetrics(window_);
-  gridMetrics_ = QFontMetrics(grid_);
-  gridBoldMetrics_ = QFontMetrics(gridBold_);
+  metrics_ = std::make_unique<Metrics>(window, grid);
 }
 
 QString QtPlatform::MessageText(const std::string& text) {
@@ -151,9 +158,10 @@ std::optional<OptionValues> QtPlatform::OptionsDialog(const OptionValues& shown,
 }
 
 int QtPlatform::TextWidth(std::string_view text, FontKind font) {
-  const QFontMetrics& m = font == FontKind::Window ? windowMetrics_
-                          : font == FontKind::Grid ? gridMetrics_
-                                                   : gridBoldMetrics_;
+  if (!metrics_) SetFonts(QApplication::font(), QApplication::font());
+  const QFontMetrics& m = font == FontKind::Window ? metrics_->window
+                          : font == FontKind::Grid ? metrics_->grid
+                                                   : metrics_->gridBold;
   return m.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 #include "core/platform.h"
 
@@ -14,11 +15,15 @@ namespace tv {
 
 class QtPlatform : public Platform {
  public:
+  // May be made before the application object: nothing of Qt is touched until it is used, so
+  // that the start-up can read the files while the application starts.
   QtPlatform();
+  ~QtPlatform() override;
 
   // Dialogs are shown over this widget (none until the window exists).
   void SetParentWidget(QWidget* w) { parent_ = w; }
-  // The fonts that TextWidth measures with; by default the application's font.
+  // The fonts that TextWidth measures with; by default the application's font, taken when the
+  // first text is measured.
   void SetFonts(const QFont& window, const QFont& grid);
   // The caption of the message boxes (the application title once it is known).
   void SetTitle(const QString& title) { title_ = title; }
@@ -48,13 +53,9 @@ class QtPlatform : public Platform {
   static QString MessageText(const std::string& text);
 
  private:
+  struct Metrics;
   QPointer<QWidget> parent_;
-  QFont window_;
-  QFont grid_;
-  QFont gridBold_;
-  QFontMetrics windowMetrics_{QFont()};
-  QFontMetrics gridMetrics_{QFont()};
-  QFontMetrics gridBoldMetrics_{QFont()};
+  std::unique_ptr<Metrics> metrics_;
   QString title_ = QStringLiteral("Tallivar");
 };
 

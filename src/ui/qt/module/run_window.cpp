@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/startup.h"
@@ -13,19 +15,33 @@
 
 namespace tv {
 
-int RunGui(int argc, char** argv) {
+int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
-  QApplication app(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
   QtPlatform platform;
   Session session(platform,
                   LocateSettingsFile(ExecutablePath(argv[0]), SettingsEnv::FromProcess()));
-  // Settings, log, both configuration files; the help box for one or two parameters.
-  const StartupResult r = Startup(session, params);
+  // The settings and both configuration files are read while the application starts (it opens
+  // the display and loads the fonts); what the reading has to say waits for the application.
+  StartupReading reading;
+  std::thread reader;
+  // The link index is built with the reading.
+  auto read = [&] { reading = ReadForStartup(session, params, true); };
+  try {
+    reader = std::thread(read);
+  } catch (const std::system_error&) {
+    read();  // no thread to be had: read first
+  }
+  QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  MainWindow window(session, MainWindow::kBeforeTheStore);
+  if (reader.joinable()) reader.join();
+  // The help box for one or two parameters, or the reason the run ends.
+  const bool linkIndexBuilt = reading.linkIndexBuilt;
+  const StartupResult r = Startup(session, params, std::move(reading));
   if (!r.runWindow) return r.exitCode;
 
-  MainWindow window(session);
+  window.ShowTheStore(linkIndexBuilt);
   QObject::connect(&window, &MainWindow::shutDown, [&session] { Shutdown(session); });
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());
@@ -36,6 +52,7 @@ int RunGui(int argc, char** argv) {
   if (window.isMaximized() || (window.windowState() & Qt::WindowMaximized)) {
     if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
   }
+  if (made) made(window);
   window.show();
   return app.exec();
 }

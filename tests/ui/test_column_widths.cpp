@@ -1,0 +1,76 @@
+// The columns' widths are found by the window from the texts, with few measurements: each
+// character once for the estimates, and only the few widest texts whole.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/scripted_platform.h"
+#include "core/session.h"
+#include "support/testutil.h"
+#include "ui/main_grids.h"
+
+namespace {
+
+// A proportional font with kerning: 'W' 12 pixels, 'i' 3, every other character 7; "AV" kerns
+// by 4. Counts the measurements of texts (not of one character repeated, which the meter
+// measures for its estimates).
+class ProportionalPlatform : public tv::ScriptedPlatform {
+ public:
+  int TextWidth(std::string_view text, tv::FontKind) override {
+    if (text.find_first_not_of(text.substr(0, 1)) != std::string_view::npos) ++texts;
+    int w = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      w += text[i] == 'W' ? 12 : text[i] == 'i' ? 3 : 7;
+      if (i > 0 && text[i - 1] == 'A' && text[i] == 'V') w -= 4;
+    }
+    return w;
+  }
+  int texts = 0;
+};
+
+TEST(ColumnWidths, TheWidestTextIsFoundWithAFewMeasurements) {
+  ProportionalPlatform p;
+  tv::CodePage oem;
+  tv::TextMeter meter(p, oem, tv::FontKind::Grid);
+  tv::WidestText widest(meter);
+  for (int i = 0; i < 5000; ++i) widest.Offer("RU.AREA." + std::to_string(i));  // 7 * 12 at most
+  widest.Offer("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii");  // many characters, narrow: 3 * 36
+  widest.Offer("WWWWWWW");                               // few characters, wide: 84
+  widest.Offer("AVAVAVAVAVAV");                          // by its characters 84, kerned 60
+  EXPECT_EQ(widest.Width(), 108);
+  EXPECT_LE(p.texts, 4);
+  tv::WidestText none(meter);
+  EXPECT_EQ(none.Width(), 0);
+}
+
+TEST(ColumnWidths, StartupWidthsComeFromTheTextsAsShown) {
+  tvtest::TempDir dir;
+  tv::ScriptedPlatform p;  // 7 pixels a character
+  tv::Session s(p, dir / "t.ini");
+  for (const char* tag : {"SHORT", "A.RATHER.LONG.TAG", "MID.TAG"}) {
+    auto a = std::make_unique<tv::TAreaRec>();
+    a->Tag = tag;
+    s.store.AreaList.push_back(std::move(a));
+  }
+  // Five Cyrillic letters in CP866 are five characters on screen, not ten UTF-8 bytes.
+  s.store.LongestDescs = {"\x8F\xE0\xA8\xA2\xA5", "ab"};
+  auto link = std::make_unique<tv::TLinkRec>();
+  link->Addr = tv::TAreaLink({2, 5020, 2160, 1});
+  s.store.LinkList.Add(std::move(link));
+  s.settings.PointZero = true;
+  tv::ColumnWidths w(p, s.oem);
+  w.FindStartup(s.store, s.settings.PointZero);
+  EXPECT_EQ(w.TagWidth, 7 * 17);
+  EXPECT_EQ(w.DescWidth, 7 * 5);
+  EXPECT_EQ(w.LinkWidth, 7 * 13);  // "2:5020/2160.1"
+  s.store.LinkList.Clear();
+  w.FindStartup(s.store, true);
+  EXPECT_EQ(w.LinkWidth, 60);  // the least it starts from
+  w.AddLink("2:5020/1");
+  EXPECT_EQ(w.LinkWidth, 60);
+  w.AddLink("21:5020/12345.67");
+  EXPECT_EQ(w.LinkWidth, 7 * 16);
+}
+
+}  // namespace
