@@ -132,20 +132,28 @@ void GridView::SyncFromGrid() {
       std::max(g.ColWidth(0), static_cast<RowHeader*>(rows)->FitWidth(g.RowCount() - 1));
   g.SetColWidth(0, numbers);
   rows->setFixedWidth(std::max(8, numbers));
-  // The header texts in the header's font with the style's margins (measured on the first
-  // header, so that a links grid of thousands of columns costs one text width each).
   QHeaderView* cols = horizontalHeader();
-  const QFontMetrics fm(cols->font());
-  auto header = [&](int c) { return QString::fromStdString(g.Cell(0, c)); };
-  const int margins =
-      g.ColCount() > 1 ? cols->sectionSizeHint(0) - fm.horizontalAdvance(header(1)) : 0;
   for (int c = 1; c < g.ColCount(); ++c) {
-    const int width = std::max(g.ColWidth(c), fm.horizontalAdvance(header(c)) + margins);
+    const int width = std::max(g.ColWidth(c), HeaderFit(c - 1));
     g.SetColWidth(c, width);
     cols->resizeSection(c - 1, width);
   }
   syncing_ = false;
   ShowGridCurrent();
+}
+
+int GridView::HeaderFit(int section) {
+  // The style's size for the header text; kept per column while its text stays (a links grid
+  // of thousands of columns is refilled after every command of its page).
+  const QString text = model_->headerData(section, Qt::Horizontal).toString();
+  const size_t i = static_cast<size_t>(section);
+  if (i >= headerFits_.size()) headerFits_.resize(i + 1);
+  HeaderFitCache& f = headerFits_[i];
+  if (f.width < 0 || f.text != text) {
+    f.text = text;
+    f.width = horizontalHeader()->sectionSizeHint(section);
+  }
+  return f.width;
 }
 
 void GridView::SetNumberColumnWidth(int width) {

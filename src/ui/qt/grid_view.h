@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 #include "ui/qt/grid_model.h"
 
@@ -67,7 +68,14 @@ class GridView : public QTableView {
  private:
   void SyncSelectionToGrid();
   void ShowGridCurrent();
+  // The width that holds the header text of model column `section`.
+  int HeaderFit(int section);
 
+  struct HeaderFitCache {
+    QString text;
+    int width = -1;
+  };
+  std::vector<HeaderFitCache> headerFits_;
   GridModel* model_;
   bool syncing_ = false;
 };
