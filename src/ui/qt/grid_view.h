@@ -103,6 +103,9 @@ class RowHeader : public QHeaderView {
   explicit RowHeader(GridView* view);
   // The width that holds `number` in the number font with the marks beside it.
   int FitWidth(int number) const;
+  // The column's width is set, never measured: measuring would read the numbers of a hub's
+  // rows after every repaint of a number cell.
+  QSize sizeHint() const override { return {width(), 0}; }
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
