@@ -69,6 +69,7 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) held_[event->key()] = event->modifiers();
   emit keyPressed(event->key(), event->modifiers(), event->text());
   // The view's own copy (the current cell only) and Space (which would reduce the selection to
   // the current cell before the key's command sees it) are not the program's.
@@ -81,7 +82,15 @@ void GridView::keyPressEvent(QKeyEvent* event) {
 
 void GridView::keyReleaseEvent(QKeyEvent* event) {
   QTableView::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) emit keyReleased(event->key(), event->modifiers());
+  if (event->isAutoRepeat()) return;
+  // Ctrl+P is Ctrl+P however the two keys come up: the modifiers held when the key went down
+  // count as well as those held now.
+  Qt::KeyboardModifiers mods = event->modifiers();
+  if (auto it = held_.find(event->key()); it != held_.end()) {
+    mods |= it->second;
+    held_.erase(it);
+  }
+  emit keyReleased(event->key(), mods);
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/qt/grid_model.h"
@@ -45,7 +46,8 @@ class GridView : public QTableView {
   void currentCellChanged();
   // A key was pressed over the grid, before the grid moves (type-ahead, navigation keys).
   void keyPressed(int key, Qt::KeyboardModifiers modifiers, const QString& text);
-  // A key was released over the grid (the grid's key bindings act on release).
+  // A key was released over the grid (the grid's key bindings act on release), with the
+  // modifiers held now or when it was pressed.
   void keyReleased(int key, Qt::KeyboardModifiers modifiers);
   // A double click with the left button on a cell, now the current cell.
   void cellDoubleClicked();
@@ -76,6 +78,7 @@ class GridView : public QTableView {
     int width = -1;
   };
   std::vector<HeaderFitCache> headerFits_;
+  std::unordered_map<int, Qt::KeyboardModifiers> held_;  // keys down, with their modifiers
   GridModel* model_;
   bool syncing_ = false;
 };

@@ -78,6 +78,7 @@ MainWindow::MainWindow(Session& s, QWidget* parent) : QMainWindow(parent), s_(s)
   // The link index, both grids, the change flags cleared and the areas page active.
   grids_.StartupFill();
   RefreshStatusBar();
+  grid1_->setFocus();
   // The password list and the notes.
   FinishStartup(s_);
   notesRead_ = s_.settings.ShowNote;
@@ -143,6 +144,8 @@ void MainWindow::BuildPages() {
 }
 
 void MainWindow::OnTabChanged(int index) {
+  // The keys go to the grid shown.
+  (index == 1 ? grid2_ : grid1_)->setFocus();
   if (switchingPage_) return;
   switchingPage_ = true;
   grids_.SetActivePage(index == 1 ? Page::Links : Page::Areas);

@@ -150,6 +150,11 @@ TEST(WindowEditing, PassthruKeyOnOneRowAndOnThree) {
   Key(e.areas(), Qt::Key_Backspace, Qt::AltModifier);
   EXPECT_EQ(e.Bytes(), before);
   EXPECT_TRUE(e.Flags(false, false));
+  // Ctrl let go before the P: still Ctrl+P.
+  ClickCell(e.areas(), 3, 1);
+  QTest::keyPress(e.areas(), Qt::Key_P, Qt::ControlModifier);
+  QTest::keyRelease(e.areas(), Qt::Key_P);
+  EXPECT_EQ(e.session.store.Area(2).Passthru, 1);
 }
 
 TEST(WindowEditing, InsertAsksForTheLink) {
