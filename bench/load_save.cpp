@@ -53,9 +53,11 @@ int main(int argc, char** argv) {
   s.settings = tv::LoadSettings(s.ini, "", "tallivar");
   s.settings.SqafixConfigSave = 2;
 
+  // What the readers and writers say is not shown: the benchmark times the work alone.
+  tv::Messages said;
   auto t0 = std::chrono::steady_clock::now();
-  tv::Status st = tv::ReadSqaFixConfig(s);
-  if (st.ok()) st = tv::ReadSquishConfig(s);
+  tv::Status st = tv::ReadSqaFixConfig(s, said);
+  if (st.ok()) st = tv::ReadSquishConfig(s, said);
   if (!st.ok()) {
     std::fprintf(stderr, "%s\n", st.message().c_str());
     return 1;
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
   const double rssLoad = StatusMiB("VmRSS"), peakLoad = StatusMiB("VmHWM");
 
   t0 = std::chrono::steady_clock::now();
-  st = tv::savebothconfig(s);
+  st = tv::savebothconfig(s, said);
   const double save = Since(t0);
   if (!st.ok()) {
     std::fprintf(stderr, "%s\n", st.message().c_str());
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
   if (phases) {
     // The text of squish.cfg built whole in memory, as "Save as" did: the generator alone.
     t0 = std::chrono::steady_clock::now();
-    const std::string squish = tv::GenerateSquishCfg(s, s.settings.Parma);
+    const std::string squish = tv::GenerateSquishCfg(s, s.settings.Parma, said);
     std::fprintf(stderr, "generate squish.cfg in memory %.3f s (%zu bytes)\n", Since(t0),
                  squish.size());
   }

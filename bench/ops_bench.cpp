@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
   dir = dir.substr(0, dir.find_last_of('/') + 1);
   const std::string logPath = log ? dir + "ops_bench.log" : std::string();
   s.log = tv::Log(logPath, log, false);
-  tv::Status st = tv::ReadSqaFixConfig(s);
-  if (st.ok()) st = tv::ReadSquishConfig(s);
+  tv::Messages said;  // not shown: the benchmark times the commands
+  tv::Status st = tv::ReadSqaFixConfig(s, said);
+  if (st.ok()) st = tv::ReadSquishConfig(s, said);
   if (!st.ok()) {
     std::fprintf(stderr, "%s\n", st.message().c_str());
     return 1;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tv::Session s(platform, "/nonexistent/fuzz.ini");
   s.log = tv::Log("", true, true);  // Debug texts are built, nothing is written
   s.settings.RecodeNote = (size & 1) != 0;
-  tv::ReadSqaFixText(s, bytes, "sqafix.cfg");
+  tv::Messages said;
+  tv::ReadSqaFixText(s, bytes, "sqafix.cfg", said);
 
   tv::FileShape shape;
   const size_t lines = tv::SplitLines(bytes, false, shape).size();
@@ -33,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s.store.LinkList[i].Addr.IsInvalid()) std::abort();
   }
   tv::ApplyPasswordText(s, bytes);
-  tv::ReadNotesText(s, bytes);
+  tv::ReadNotesText(s, bytes, said);
   return 0;
 }

@@ -14,10 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tv::Session s(platform, "/nonexistent/fuzz.ini");
   s.log = tv::Log("", true, true);
   s.settings.Parma = size > 0 && (data[0] & 1) != 0;
-  tv::ReadSqaFixText(s, bytes, "sqafix.cfg");
+  tv::Messages said;
+  tv::ReadSqaFixText(s, bytes, "sqafix.cfg", said);
   const size_t descs = s.store.DescList.size();
-  tv::ReadSquishText(s, bytes, "squish.cfg");
-  tv::ReconcileDescriptions(s);
+  tv::ReadSquishText(s, bytes, "squish.cfg", said);
+  tv::ReconcileDescriptions(s, said);
 
   tv::FileShape shape;
   if (s.store.SquishLines.size() != tv::SplitLines(bytes, true, shape).size()) std::abort();

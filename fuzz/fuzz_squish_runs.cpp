@@ -16,17 +16,20 @@
 namespace {
 
 // The store as the reader left it, and what was said on the way.
-std::string Snapshot(tv::Session& s, const tv::ScriptedPlatform& p) {
+std::string Snapshot(tv::Session& s, const tv::Messages& said) {
   std::string r;
   for (const tv::RawLine& l : s.store.SquishLines)
     r += std::to_string(l.kind) + std::to_string(static_cast<int>(l.eol)) + l.text + "\n";
   for (const auto& a : s.store.AreaList) r += a->Tag + " " + std::to_string(a->LineNo) + "\n";
-  for (const std::string& m : p.messages) r += m + "\n";
+  for (const tv::Message& m : said)
+    r += std::to_string(static_cast<int>(m.kind)) + " " + std::to_string(m.line) + " " + m.text +
+         "\n";
   r += tv::AddrFull(s.store.MainAddr, true) + " " + std::to_string(s.store.MaxTagLen) + " " +
        std::to_string(s.store.MaxLinks) + " " + std::to_string(s.store.TagWidth) + " " +
        std::to_string(static_cast<int>(s.store.SquishShape.eol)) +
        std::to_string(s.store.SquishShape.finalEol) + s.store.SquishShape.tail + "\n";
-  r += tv::GenerateSquishCfg(s, s.settings.Parma);
+  tv::Messages generated;
+  r += tv::GenerateSquishCfg(s, s.settings.Parma, generated);
   return r;
 }
 
@@ -41,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tv::ScriptedPlatform p1;
   tv::Session one(p1, "/nonexistent/fuzz.ini");
   one.settings.Parma = parma;
-  tv::ReadSquishText(one, bytes, "squish.cfg");
-  const std::string want = Snapshot(one, p1);
+  tv::Messages said1;
+  tv::ReadSquishText(one, bytes, "squish.cfg", said1);
+  const std::string want = Snapshot(one, said1);
 
   tv::ScriptedPlatform p2;
   tv::Session many(p2, "/nonexistent/fuzz.ini");
@@ -55,14 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t z = std::min(copy.find('\x1A'), copy.size());
   std::vector<tv::SquishPart> parts =
       tv::ParseSquishRuns(many, "squish.cfg", copy.substr(0, z), runs, many.store.MainAddr, &pages);
-  tv::JoinSquishRuns(many, parts, copy.substr(z));
-  if (Snapshot(many, p2) != want) std::abort();
+  tv::Messages said2;
+  tv::JoinSquishRuns(many, parts, copy.substr(z), said2);
+  if (Snapshot(many, said2) != want) std::abort();
 
   if (!parma) {
     tv::GenerateOptions o;
     o.threads = 1 + data[0] % 3;
     o.areasPerBlock = 1 + (size % 3);
-    if (tv::GenerateSquishCfg(one, false, o) != tv::GenerateSquishCfg(one, false)) std::abort();
+    tv::Messages unused;
+    if (tv::GenerateSquishCfg(one, false, unused, o) != tv::GenerateSquishCfg(one, false, unused))
+      std::abort();
   }
   return 0;
 }

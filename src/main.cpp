@@ -15,7 +15,7 @@
 #include "core/install_layout.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #ifdef TALLIVAR_WITH_GUI
 #include <dlfcn.h>
 #endif

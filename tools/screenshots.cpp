@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/startup.h"
 #include "build_info.h"
 #include "core/session.h"
-#include "core/startup.h"
 #include "ui/options.h"
 #include "ui/qt/info_windows.h"
 #include "ui/qt/main_window.h"
@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   tv::MainWindow w(s);
   platform.SetParentWidget(&w);
   platform.SetTitle(w.applicationTitle());
+  tv::FinishStartup(s);
   w.setWindowState(Qt::WindowNoState);
   w.resize(1000, 470);
   w.show();

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"

@@ -1,8 +1,8 @@
 #include "cli/batch.h"
 
+#include "config/load.h"
 #include "config/writers.h"
 #include "core/safefile.h"
-#include "core/startup.h"
 #include "ops/commands.h"
 
 namespace tv {
@@ -34,10 +34,14 @@ Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& l
   SaveLock lock(SquishSavePath(s));
   if (!lock.status().ok()) return lock.status();
   s.laterSaves = false;  // the run ends after this save
+  Messages said;
   for (int attempt = 0;; ++attempt) {
-    Status st = SaveSquishCfg(s);
+    Status st = SaveSquishCfg(s, said);
+    Speak(s, said);
     if (!st.foreignChange() || attempt == 10) return st;
-    if (Status read = ReloadConfigs(s); !read.ok()) return read;
+    const Status read = ReloadConfigs(s, said);
+    Speak(s, said);
+    if (!read.ok()) return read;
     link = ParseLink(address, s.store.MainAddr);  // the main address may have changed too
     changed = link.IsInvalid() ? std::string() : MarkReadOnly(s, link, set);
     if (changed.empty()) return Status::Ok();  // the other program made the change already

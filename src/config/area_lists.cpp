@@ -6,7 +6,7 @@
 
 namespace tv {
 
-Status WriteAreasLst(Session& s, const std::string& path) {
+Status WriteAreasLst(Session& s, Messages& said, const std::string& path) {
   std::string out;
   size_t size = 0;
   for (const auto& a : s.store.AreaList) size += a->Tag.size() + 1;
@@ -16,7 +16,7 @@ Status WriteAreasLst(Session& s, const std::string& path) {
     out += '\n';
   }
   Status st = SafeWriteFile(path, out);
-  if (st.ok()) s.log.Line("Create Areas.lst");
+  if (st.ok()) said.Log("Create Areas.lst", path);
   return st;
 }
 

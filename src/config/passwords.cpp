@@ -51,18 +51,19 @@ void ApplyPasswordText(Session& s, std::string_view bytes) {
   });
 }
 
-void ApplyPasswordList(Session& s) {
-  s.log.Debug("parsing passwordlist");
+void ApplyPasswordList(Session& s, Messages& out) {
+  out.Debug("parsing passwordlist");
   std::string bytes;
   std::string why;
   if (!ReadWholeFile(s.store.PwdListFile, bytes, nullptr, &why)) {
-    s.log.Line("Error open passwordlist file " + s.store.PwdListFile + ": " + why);
+    out.Log("Error open passwordlist file " + s.store.PwdListFile + ": " + why,
+            s.store.PwdListFile);
     return;
   }
   ApplyPasswordText(s, bytes);
 }
 
-void ReadNotesText(Session& s, std::string_view bytes) {
+void ReadNotesText(Session& s, std::string_view bytes, Messages& out) {
   Store& st = s.store;
   std::unordered_map<std::string, int> areaByTag;  // upper-case tag -> first area
   bool areasIndexed = false;
@@ -76,14 +77,13 @@ void ReadNotesText(Session& s, std::string_view bytes) {
     const TAreaLink addr = ParseLink(key, st.MainAddr);
     if (!addr.IsInvalid()) {
       if (TLinkRec* link = st.LinkList.Find(addr)) {
-        if (s.log.debug()) {
-          s.log.Debug("parsing notes: " + note + " " + std::to_string(st.LinkList.IndexOf(addr)));
-        }
+        if (s.log.debug())
+          out.Debug("parsing notes: " + note + " " + std::to_string(st.LinkList.IndexOf(addr)));
         link->Notes.push_back(std::move(note));
         return;
       }
     }
-    if (s.log.debug()) s.log.Debug("parsing other notes: " + note + " " + std::string(key));
+    if (s.log.debug()) out.Debug("parsing other notes: " + note + " " + std::string(key));
     if (!areasIndexed) {
       areasIndexed = true;
       for (int i = st.AreaCount() - 1; i >= 0; --i) areaByTag[UpperAscii(st.Area(i).Tag)] = i;
@@ -96,27 +96,27 @@ void ReadNotesText(Session& s, std::string_view bytes) {
   });
 }
 
-void ReadNotes(Session& s) {
-  s.log.Debug("parsing notes");
+void ReadNotes(Session& s, Messages& out) {
+  out.Debug("parsing notes");
   std::string bytes;
   std::string why;
   if (!ReadWholeFile(s.settings.NoteFile, bytes, nullptr, &why)) {
-    s.log.Line("Error open notes file " + s.settings.NoteFile + ": " + why);
+    out.Log("Error open notes file " + s.settings.NoteFile + ": " + why, s.settings.NoteFile);
     return;
   }
-  ReadNotesText(s, bytes);
+  ReadNotesText(s, bytes, out);
 }
 
 namespace {
 
 // One try of AppendPassword, under the list's lock: a foreign change between the read and the
 // write stops the write.
-Status AppendPasswordOnce(Session& s, TLinkRec& link, const std::string& path) {
+Status AppendPasswordOnce(Session& s, TLinkRec& link, const std::string& path, Messages& said) {
   std::string bytes;
   std::string why;
   FileStamp read;
   if (!ReadWholeFile(path, bytes, &read, &why)) {
-    s.log.Line("Error open passwordlist file " + path + ": " + why);
+    said.Log("Error open passwordlist file " + path + ": " + why, path);
     return Status::Ok();
   }
   // Every line goes back with its own line end; the new one takes the style of the file's
@@ -163,7 +163,7 @@ Status AppendPasswordOnce(Session& s, TLinkRec& link, const std::string& path) {
 
 }  // namespace
 
-Status AppendPassword(Session& s, TLinkRec& link) {
+Status AppendPassword(Session& s, TLinkRec& link, Messages& out) {
   if (!s.settings.PasswordlistTouch || !s.store.PwdListSet) return Status::Ok();
   const std::string& path = s.store.PwdListFile;
   // The list is read again under its lock and the entry added to what it holds now, so that
@@ -172,7 +172,7 @@ Status AppendPassword(Session& s, TLinkRec& link) {
   SaveLock lock(path);
   if (!lock.status().ok()) return lock.status();
   for (int attempt = 0;; ++attempt) {
-    Status st = AppendPasswordOnce(s, link, path);
+    Status st = AppendPasswordOnce(s, link, path, out);
     if (!st.foreignChange() || attempt == 3) return st;
   }
 }

@@ -1,6 +1,7 @@
 // Readers of sqafix.cfg, squish.cfg, the password list and the notes file. They fill the
-// store, report what does not parse through the platform and the log, and keep for every file
-// what its writer needs to put it back byte for byte.
+// store, add what they have to say (what does not parse, the Debug lines) to a list of messages
+// for the caller to show and log, and keep for every file what its writer needs to put it back
+// byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/message.h"
 #include "core/session.h"
 #include "core/status.h"
 
@@ -44,14 +46,14 @@ class LineSplitter {
   bool inTail_ = false;  // a Ctrl-Z was seen: the rest goes to shape.tail
 };
 
-// Reads sqafix.cfg from COMMON/Sqafix. An error Status ("Error open file " + path) when the
-// file cannot be opened; the caller reports it and ends the process.
-Status ReadSqaFixConfig(Session& s);
+// Reads sqafix.cfg from COMMON/Sqafix; its messages go to `out`. An error Status ("Error open
+// file " + path) when the file cannot be opened; the caller reports it and ends the process.
+Status ReadSqaFixConfig(Session& s, Messages& out);
 // The same on bytes already in memory (tests, fuzzing); `path` is used in messages.
-void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path);
+void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path, Messages& out);
 
 // Reads squish.cfg from COMMON/Squish, then reconciles the areas with DescList.
-Status ReadSquishConfig(Session& s);
+Status ReadSquishConfig(Session& s, Messages& out);
 
 // squish.cfg read ahead: made before ReadSqaFixConfig, it reads and parses a hub's squish.cfg
 // on other threads while this thread reads sqafix.cfg; Finish() then does what
@@ -64,30 +66,31 @@ class SquishReadAhead {
   ~SquishReadAhead();
   SquishReadAhead(const SquishReadAhead&) = delete;
   SquishReadAhead& operator=(const SquishReadAhead&) = delete;
-  Status Finish();
+  Status Finish(Messages& out);
 
  private:
-  friend Status ReadSquishConfig(Session& s);
+  friend Status ReadSquishConfig(Session& s, Messages& out);
   struct State;
   SquishReadAhead(Session& s, bool peekSqaFix);
   Session& s_;
   std::unique_ptr<State> state_;
 };
-void ReadSquishText(Session& s, std::string_view bytes, const std::string& path);
-void ReconcileDescriptions(Session& s);
+void ReadSquishText(Session& s, std::string_view bytes, const std::string& path, Messages& out);
+// "Something wrong in Area Description" when sqafix.cfg has areas that squish.cfg lacks.
+void ReconcileDescriptions(Session& s, Messages& out);
 
 // The password list named by PASSWORDLIST (run when PwdListSet). A file that cannot be
-// opened is logged ("Error open passwordlist file") and nothing changes.
-void ApplyPasswordList(Session& s);
+// opened gives the log line "Error open passwordlist file" and nothing changes.
+void ApplyPasswordList(Session& s, Messages& out);
 void ApplyPasswordText(Session& s, std::string_view bytes);
-// The notes file of COMMON/NoteFile (run when ShowNote). "Error open notes file" is logged
-// when it cannot be opened.
-void ReadNotes(Session& s);
-void ReadNotesText(Session& s, std::string_view bytes);
+// The notes file of COMMON/NoteFile (run when ShowNote). A file that cannot be opened gives the
+// log line "Error open notes file".
+void ReadNotes(Session& s, Messages& out);
+void ReadNotesText(Session& s, std::string_view bytes, Messages& out);
 // Adds "<address> <password>" to the password list after its last real entry (Join new link),
-// when PasswordlistTouch and PwdListSet are on. A list that cannot be opened is only logged
-// and gives Ok; an error Status is a failed write, for the caller to show.
-Status AppendPassword(Session& s, TLinkRec& link);
+// when PasswordlistTouch and PwdListSet are on. A list that cannot be opened gives only a log
+// line and Ok; an error Status is a failed write, for the caller to show.
+Status AppendPassword(Session& s, TLinkRec& link, Messages& out);
 
 // Small text helpers shared by the readers.
 // Drops leading and trailing blanks and control characters (bytes 0..32).

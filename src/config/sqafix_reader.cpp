@@ -39,7 +39,8 @@ void ScanGroups(std::string_view text, std::array<uint8_t, 26>& groups, uint8_t*
 
 class SqaFixReader {
  public:
-  SqaFixReader(Session& s, const std::string& path) : s_(s), st_(s.store), path_(path) {}
+  SqaFixReader(Session& s, const std::string& path, Messages& out)
+      : s_(s), st_(s.store), path_(path), out_(out) {}
 
   void Run(std::string_view bytes) {
     Reset();
@@ -60,7 +61,7 @@ class SqaFixReader {
           // A main address that does not parse would turn every short address read against
           // it into garbage that the next save writes back; keep the one in force.
           if (main.IsInvalid())
-            s_.Report(NotValid(word, path_, "; ADDRESS )"));
+            out_.Report(NotValid(word, path_, "; ADDRESS )"), path_, LineNo(idx));
           else
             st_.MainAddr = main;
         }
@@ -69,7 +70,7 @@ class SqaFixReader {
       } else if (HasKeyword(t, "NEWAREAFLAGS")) {
         NewAreaFlags(From(t, 12));
       } else if (HasKeyword(t, "NODE ")) {
-        Node(t, raw);
+        Node(t, raw, idx);
         lastNode_ = static_cast<int>(idx);
       } else if (HasKeyword(t, "PASSWORDLIST")) {
         size_t pos = 0;
@@ -136,7 +137,7 @@ class SqaFixReader {
       }
       TAreaLink a = ParseLink(w, base);
       if (a.IsInvalid()) {
-        s_.Report(NotValid(w, path_, "; ECHOAREA " + d.Tag + ")"));
+        out_.Report(NotValid(w, path_, "; ECHOAREA " + d.Tag + ")"), path_, LineNo(idx));
         d.BadWords.emplace_back(w);
         continue;
       }
@@ -179,13 +180,13 @@ class SqaFixReader {
     }
   }
 
-  void Node(std::string_view t, RawLine& raw) {
+  void Node(std::string_view t, RawLine& raw, size_t idx) {
     size_t pos = 4;
     const std::string_view addrWord = NextWord(t, pos);
     TAreaLink a = ParseLink(addrWord, st_.MainAddr);
     if (a.IsInvalid()) {
       // Kept as text so that a save writes it back; it names no link.
-      s_.Report(NotValid(addrWord, path_, "; NODE )"));
+      out_.Report(NotValid(addrWord, path_, "; NODE )"), path_, LineNo(idx));
       return;
     }
     auto rec = std::make_unique<TLinkRec>();
@@ -256,27 +257,30 @@ class SqaFixReader {
     return std::max(0, i + 1);
   }
 
+  static int LineNo(size_t idx) { return static_cast<int>(idx) + 1; }
+
   Session& s_;
   Store& st_;
   const std::string& path_;
+  Messages& out_;
   bool addressSeen_ = false;
   int lastNode_ = -1;
 };
 
 }  // namespace
 
-void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path) {
-  SqaFixReader(s, path).Run(bytes);
+void ReadSqaFixText(Session& s, std::string_view bytes, const std::string& path, Messages& out) {
+  SqaFixReader(s, path, out).Run(bytes);
 }
 
-Status ReadSqaFixConfig(Session& s) {
+Status ReadSqaFixConfig(Session& s, Messages& out) {
   const std::string path = SqafixCfgPath(s.ini);
   std::string bytes;
   std::string why;
   FileStamp stamp;
   if (!ReadWholeFile(path, bytes, &stamp, &why))
     return Status::Error("Error open file " + path + ": " + why);
-  ReadSqaFixText(s, bytes, path);
+  ReadSqaFixText(s, bytes, path, out);
   s.store.SqaStamp = stamp;
   return Status::Ok();
 }

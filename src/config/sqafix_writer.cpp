@@ -58,8 +58,7 @@ std::string DefaultNodeGroupsLine(const std::string& raw, const std::array<uint8
 // squish.cfg's "-$g" and sqafix.cfg agree, and takes them back when the save fails.
 class GroupCorrections {
  public:
-  explicit GroupCorrections(Store& st)
-      : st_(st), identity_(st.Identity), usedA_(st.GroupsUsed[0]) {
+  explicit GroupCorrections(Store& st) : st_(st), identity_(st.Identity), usedA_(st.GroupsUsed[0]) {
     for (auto& ap : st.AreaList) {
       TAreaRec& a = *ap;
       if (!a.Description || (a.Group >= 'A' && a.Group <= 'Z')) continue;
@@ -93,7 +92,8 @@ class GroupCorrections {
 
 class SqaGenerator {
  public:
-  explicit SqaGenerator(Session& s) : s_(s), st_(s.store), join_(s.store.SqaShape) {}
+  SqaGenerator(Session& s, Messages& said)
+      : s_(s), st_(s.store), said_(said), join_(s.store.SqaShape) {}
 
   std::string Run();
 
@@ -104,13 +104,14 @@ class SqaGenerator {
     out_ += join_.Before(own);
     out_ += line;
   }
-  void Debug(const std::string& m) const { s_.log.Debug(m); }
+  void Debug(std::string m) const { said_.Debug(std::move(m)); }
   void NodeTail(int slots);
   void AreaSlot(int k);
   void NodeSlot(int k);
 
   Session& s_;
   Store& st_;
+  Messages& said_;
   LineJoin join_;
   std::string out_;
   int i_ = 0;  // next area
@@ -150,7 +151,7 @@ void SqaGenerator::AreaSlot(int k) {
 }
 
 void SqaGenerator::NodeSlot(int k) {
-  Debug("np");
+  if (s_.log.debug()) Debug("np");
   while (n_ < st_.LinkList.Count() && st_.LinkList[n_].Password.empty()) ++n_;
   if (n_ >= st_.LinkList.Count()) return;
   const TLinkRec& l = st_.LinkList[n_];
@@ -281,17 +282,17 @@ std::string NodeLine(const Session& s, const TLinkRec& link, bool newLine) {
   return out;
 }
 
-std::string GenerateSqaFixCfg(Session& s) {
+std::string GenerateSqaFixCfg(Session& s, Messages& said) {
   GroupCorrections corrections(s.store);
-  return SqaGenerator(s).Run();
+  return SqaGenerator(s, said).Run();
 }
 
-Status savesqaClick(Session& s, SaveMode mode) {
-  s.log.Debug("save sqa begin");
+Status savesqaClick(Session& s, Messages& said, SaveMode mode) {
+  said.Debug("save sqa begin");
   const std::string name = SqafixCfgPath(s.ini);
-  s.log.Debug("save sqa proc");
+  said.Debug("save sqa proc");
   GroupCorrections corrections(s.store);
-  const std::string bytes = SqaGenerator(s).Run();
+  const std::string bytes = SqaGenerator(s, said).Run();
   FileStamp saved;
   Status st = SafeWriteFile(name, bytes, ConfigSaveOptions(s, name, mode, s.store.SqaStamp, saved));
   if (!st.ok()) {
@@ -301,9 +302,9 @@ Status savesqaClick(Session& s, SaveMode mode) {
   s.store.SqaStamp = saved;
   // squish.cfg still holds the groups the correction replaced.
   if (corrections.InSquish()) s.store.SquishChanged = true;
-  s.log.Line("Save sqafix config " + name);
+  said.Log("Save sqafix config " + name, name);
   s.store.SqaChanged = false;
-  s.log.Debug("save sqa end");
+  said.Debug("save sqa end");
   return st;
 }
 
@@ -312,12 +313,12 @@ bool SqaFixSaveDue(const Session& s) {
   return mode == 2 || (mode == 1 && s.store.SqaChanged);
 }
 
-Status savebothconfig(Session& s, const SaveStep& step) {
+Status savebothconfig(Session& s, Messages& said, const SaveStep& step) {
   auto save = [&](bool squish) {
     if (step) return step(squish);
-    return squish ? SaveSquishCfg(s) : savesqaClick(s);
+    return squish ? SaveSquishCfg(s, said) : savesqaClick(s, said);
   };
-  s.log.Debug("saveboth begin");
+  said.Debug("saveboth begin");
   const bool sqa = SqaFixSaveDue(s);
   // The group corrections of sqafix.cfg are made before squish.cfg is written, so that one
   // save leaves both files agreeing.
@@ -336,7 +337,7 @@ Status savebothconfig(Session& s, const SaveStep& step) {
       return st;
     }
   }
-  s.log.Debug("save both end");
+  said.Debug("save both end");
   return st;
 }
 

@@ -164,7 +164,6 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
   };
   auto read = [&](size_t k) {
     SquishPart& part = parts[k];
-    part.hold = true;  // said on the joining thread, after what is said before it
     part.main = mainBefore;
     for (size_t j = 0; j < k; ++j) part.linesBefore += lines[j];
     for (size_t j = 0; j < k; ++j) {
@@ -202,9 +201,9 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
 }
 
 void ReadSquishRuns(Session& s, const std::string& path, std::string_view bytes,
-                    std::string_view tail, int wanted) {
+                    std::string_view tail, int wanted, Messages& out) {
   std::vector<SquishPart> parts = ParseSquishRuns(s, path, bytes, wanted, s.store.MainAddr);
-  JoinSquishRuns(s, parts, tail);
+  JoinSquishRuns(s, parts, tail, out);
 }
 
 struct SquishReadAhead::State {
@@ -252,23 +251,23 @@ SquishReadAhead::~SquishReadAhead() {
   if (state_ && state_->thread.joinable()) state_->thread.join();
 }
 
-Status SquishReadAhead::Finish() {
-  if (!state_) return ReadSquishInPieces(s_);
+Status SquishReadAhead::Finish(Messages& out) {
+  if (!state_) return ReadSquishInPieces(s_, out);
   State& st = *state_;
   if (st.thread.joinable()) st.thread.join();
   if (st.read != LargeRead::Read) {
     state_.reset();
-    return ReadSquishInPieces(s_);
+    return ReadSquishInPieces(s_, out);
   }
   if (!(s_.store.MainAddr == st.assumed)) {
     // The areas were read against another main address; the bytes are given back by now.
     state_.reset();
-    return ReadSquishInPieces(s_);
+    return ReadSquishInPieces(s_, out);
   }
-  JoinSquishRuns(s_, st.parts, st.Tail());
+  JoinSquishRuns(s_, st.parts, st.Tail(), out);
   s_.store.SquishStamp = st.stamp;
   state_.reset();  // the file's bytes go before the areas are reconciled
-  ReconcileDescriptions(s_);
+  ReconcileDescriptions(s_, out);
   return Status::Ok();
 }
 

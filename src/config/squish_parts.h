@@ -20,19 +20,11 @@ struct SquishPart {
   // address in force there.
   bool addressSeen = false;
   TFidoAddr main{2, 0, 0, 0};
-  // With `hold` the messages wait in `notes` (the text of each is head + its line number +
-  // ")"); otherwise they go out as they arise.
-  bool hold = false;
   int linesBefore = 0;  // the file's lines before the run
 
   std::vector<RawLine> lines;
   std::vector<std::unique_ptr<TAreaRec>> areas;
-  struct Note {
-    bool report;  // shown and logged; otherwise only logged
-    std::string head;
-    int line;
-  };
-  std::vector<Note> notes;
+  Messages said;  // what the run has to say, in its order
   FileShape shape;
   int maxTagLen = 0;
   int maxLinks = 0;
@@ -49,10 +41,11 @@ std::string_view AreaLineTag(std::string_view trimmed);
 void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part,
                    FileBytes* pages = nullptr);
 
-// Joins the runs, in file order, into the store: lines, areas, the held messages, the maxima, the
-// used groups, the main address and the file's shape (the line ends of all runs counted, from
-// the last whether its last line ended; `tail` is what followed a Ctrl-Z).
-void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail);
+// Joins the runs, in file order, into the store: lines, areas, the maxima, the used groups, the
+// main address and the file's shape (the line ends of all runs counted, from the last whether
+// its last line ended; `tail` is what followed a Ctrl-Z). Their messages go to `out` in order.
+void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail,
+                    Messages& out);
 
 // Splits `bytes` (ending before any Ctrl-Z) into at most `wanted` runs that each begin at the
 // first line of an area and reads them side by side. `mainBefore` is the main address in force
@@ -64,10 +57,10 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
 
 // squish.cfg read on this thread in pieces, as one run, then reconciled (ReadSquishConfig for
 // a small file).
-Status ReadSquishInPieces(Session& s);
+Status ReadSquishInPieces(Session& s, Messages& out);
 
 // ParseSquishRuns from the store's main address, then JoinSquishRuns; `tail` is what followed.
 void ReadSquishRuns(Session& s, const std::string& path, std::string_view bytes,
-                    std::string_view tail, int wanted);
+                    std::string_view tail, int wanted, Messages& out);
 
 }  // namespace tv

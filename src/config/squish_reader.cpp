@@ -93,8 +93,7 @@ class SquishReader {
       // A main address that does not parse would turn every short address read against it
       // into garbage that the next save writes back; keep the one in force.
       if (main.IsInvalid())
-        Note(true, "\"" + std::string(word) + "\" is not valid FIDO-address (" + path_ + "; line ",
-             lineNo_);
+        NotValid(word, lineNo_);
       else
         main_ = main;
     }
@@ -102,7 +101,7 @@ class SquishReader {
   }
 
   void End() {
-    s_.log.Debug("end parsing squish.cfg");
+    if (dbg_) out_.said.Debug("end parsing squish.cfg");
     if (cur_) FinishArea();
     out_.addressSeen = addressSeen_;
     out_.main = main_;
@@ -122,17 +121,17 @@ class SquishReader {
     if (tagWord.empty()) return false;
     std::string tag(tagWord);
     for (char& c : tag) c = UpperAscii(c);
-    if (dbg_) s_.log.Debug("Area:" + tag);
+    if (dbg_) out_.said.Debug("Area:" + tag);
 
     const bool continuation = cur_ && cur_->Tag == tag;
     if (continuation) {
       Word(t, pos);  // the path word of a continuation line is not read again
     } else {
       if (cur_) {
-        s_.log.Debug("last R/O");
+        if (dbg_) out_.said.Debug("last R/O");
         FinishArea();
       }
-      s_.log.Debug("last R/O end");
+      if (dbg_) out_.said.Debug("last R/O end");
       auto rec = std::make_unique<TAreaRec>();
       rec->Tag = std::move(tag);
       rec->Path = std::string(Word(t, pos));
@@ -178,7 +177,7 @@ class SquishReader {
 
   // A link word `w` that reads as `a`.
   void Link(std::string_view w, const TFidoAddr& a, bool continuation, int lineNo) {
-    if (!continuation && dbg_) s_.log.Debug("links");
+    if (!continuation && dbg_) out_.said.Debug("links");
     if (a.IsInvalid()) {
       Bad(w, w, lineNo);
     } else {
@@ -186,7 +185,7 @@ class SquishReader {
       base_ = a;
       chainStarted_ = true;
     }
-    if (!continuation && dbg_) s_.log.Debug("end links");
+    if (!continuation && dbg_) out_.said.Debug("end links");
   }
 
   void Flag(std::string_view w, int lineNo) {
@@ -232,7 +231,9 @@ class SquishReader {
       // and the word would vanish from the next save.
       if (num.empty() || num[0] < '0' || num[0] > '9' || !ParseDecimal32(num, v)) {
         a.ExtraFlags.emplace_back(w);
-        Note(false, "Bad number in flag " + std::string(w) + " (" + path_ + "; line ", lineNo);
+        out_.said.Log("Bad number in flag " + std::string(w) + " (" + path_ + "; line " +
+                          std::to_string(lineNo) + ")",
+                      path_, lineNo);
         return;
       }
       (c2 == 'm' ? a.MaxMsgs : c2 == 's' ? a.SkipMsgs : a.MaxDays) = v;
@@ -246,23 +247,14 @@ class SquishReader {
   // An address that does not parse: reported, then kept as the word stood; the running base
   // stays where it was.
   void Bad(std::string_view addrText, std::string_view word, int lineNo) {
-    Note(true, "\"" + std::string(addrText) + "\" is not valid FIDO-address (" + path_ + "; line ",
-         lineNo);
+    NotValid(addrText, lineNo);
     cur_->BadWords.emplace_back(word);
   }
 
-  // A message about line `lineNo`: out now, or held for the joining when runs are read side by
-  // side (their line numbers are known only then).
-  void Note(bool report, std::string head, int lineNo) {
-    if (out_.hold) {
-      out_.notes.push_back(SquishPart::Note{report, std::move(head), lineNo});
-      return;
-    }
-    std::string text = head + std::to_string(lineNo) + ")";
-    if (report)
-      s_.Report(text);
-    else
-      s_.log.Line(text);
+  void NotValid(std::string_view addrText, int lineNo) {
+    out_.said.Report("\"" + std::string(addrText) + "\" is not valid FIDO-address (" + path_ +
+                         "; line " + std::to_string(lineNo) + ")",
+                     path_, lineNo);
   }
 
   // The read-only merge: -x addresses mark the links they name; the others stay barred
@@ -353,10 +345,10 @@ void AppendPassive(TListLink& passive, TListLink&& sqa) {
 
 }  // namespace
 
-void ReconcileDescriptions(Session& s) {
+void ReconcileDescriptions(Session& s, Messages& out) {
   Store& st = s.store;
   std::vector<TDescRec>& descs = st.DescList;
-  s.log.Debug("updating Areas from aDesc");
+  out.Debug("updating Areas from aDesc");
   std::vector<uint8_t> used(descs.size(), 0);
   size_t first = 0;              // the first entry not yet taken, in file order
   std::vector<uint32_t> byTag;   // indices sorted by tag, built the first time it is needed
@@ -424,19 +416,19 @@ void ReconcileDescriptions(Session& s) {
   descs.clear();
   descs.shrink_to_fit();
   if (!st.LeftDescs.empty()) {
-    s.platform.ShowMessage("Something wrong in Area Description\rneed to synchronize configs");
+    out.Notice("Something wrong in Area Description\rneed to synchronize configs");
     if (s.log.debug()) {
-      s.log.Debug("some left descriptions (" + st.LeftDescs.front().Tag + ") " +
-                  std::to_string(st.LeftDescs.size()));
+      out.Debug("some left descriptions (" + st.LeftDescs.front().Tag + ") " +
+                std::to_string(st.LeftDescs.size()));
       const std::string firstArea = st.AreaList.empty() ? std::string() : st.AreaList[0]->Tag;
       for (const TDescRec& d : st.LeftDescs) {
-        s.log.Debug("some left descriptions \"" + d.Tag + "\" \"" + std::string(1, d.Group) +
-                    "\" \"" + d.Description + "\" \"" + firstArea + "\"");
+        out.Debug("some left descriptions \"" + d.Tag + "\" \"" + std::string(1, d.Group) +
+                  "\" \"" + d.Description + "\" \"" + firstArea + "\"");
       }
     }
   }
 
-  s.log.Debug("end updating Areas from aDesc");
+  out.Debug("end updating Areas from aDesc");
 }
 
 std::string_view AreaLineTag(std::string_view trimmed) { return AreaTag(trimmed); }
@@ -460,7 +452,8 @@ void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, 
   reader.End();
 }
 
-void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail) {
+void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail,
+                    Messages& out) {
   Store& st = s.store;
   st.AreaList.clear();
   st.SquishLines.clear();
@@ -482,13 +475,7 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
       std::move(p.areas.begin(), p.areas.end(), std::back_inserter(st.AreaList));
       std::move(p.lines.begin(), p.lines.end(), std::back_inserter(st.SquishLines));
     }
-    for (const SquishPart::Note& n : p.notes) {
-      const std::string text = n.head + std::to_string(n.line) + ")";
-      if (n.report)
-        s.Report(text);
-      else
-        s.log.Line(text);
-    }
+    out.Append(std::move(p.said));
     st.MaxTagLen = std::max(st.MaxTagLen, p.maxTagLen);
     st.MaxLinks = std::max(st.MaxLinks, p.maxLinks);
     for (size_t g = 0; g < p.groups.size(); ++g) st.GroupsUsed[g] |= p.groups[g];
@@ -512,15 +499,15 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
   parts.clear();
 }
 
-void ReadSquishText(Session& s, std::string_view bytes, const std::string& path) {
+void ReadSquishText(Session& s, std::string_view bytes, const std::string& path, Messages& out) {
   const size_t ctrlZ = std::min(bytes.find('\x1A'), bytes.size());
   std::vector<SquishPart> parts(1);
   parts[0].main = s.store.MainAddr;
   ReadSquishRun(s, path, bytes.substr(0, ctrlZ), parts[0]);
-  JoinSquishRuns(s, parts, bytes.substr(ctrlZ));
+  JoinSquishRuns(s, parts, bytes.substr(ctrlZ), out);
 }
 
-Status ReadSquishInPieces(Session& s) {
+Status ReadSquishInPieces(Session& s, Messages& out) {
   const std::string path = SquishCfgPath(s.ini);
   ChunkReader in;
   std::string_view piece;
@@ -538,12 +525,12 @@ Status ReadSquishInPieces(Session& s) {
   split.Finish();
   reader.End();
   parts[0].shape = shape;
-  JoinSquishRuns(s, parts, shape.tail);
+  JoinSquishRuns(s, parts, shape.tail, out);
   s.store.SquishStamp = in.stamp();
-  ReconcileDescriptions(s);
+  ReconcileDescriptions(s, out);
   return Status::Ok();
 }
 
-Status ReadSquishConfig(Session& s) { return SquishReadAhead(s, false).Finish(); }
+Status ReadSquishConfig(Session& s, Messages& out) { return SquishReadAhead(s, false).Finish(out); }
 
 }  // namespace tv

@@ -153,11 +153,12 @@ int CountWords(std::string_view t) {
 class SquishGenerator {
  public:
   // `longWords`, when given, receives the index of every area with a word the tosser cannot
-  // take (HasLongWord), in order.
+  // take (HasLongWord), in order. The Parma dialect's messages and the Debug lines go to `said`.
   SquishGenerator(Session& s, bool parma, OutBuf& out, int begin, int end,
-                  std::vector<int>* longWords)
+                  std::vector<int>* longWords, Messages& said)
       : s_(s),
         out_(out),
+        said_(said),
         parma_(parma),
         pz_(s.settings.PointZero),
         level_(s.settings.AddressLength),
@@ -198,6 +199,7 @@ class SquishGenerator {
 
   Session& s_;
   OutBuf& out_;
+  Messages& said_;
   const bool parma_;
   const bool pz_;
   const int level_;
@@ -333,7 +335,7 @@ void SquishGenerator::ContinuationFlags(const TAreaRec& a) {
 }
 
 void SquishGenerator::ParmaMessage(const TAreaRec& a) {
-  s_.platform.ShowMessage(
+  said_.Notice(
       "слишком длинная строка!(Area:" + a.Tag +
       ")! а Parma Tosser не поддерживает разбиение на несколько строк. выберите более короткий "
       "вид адреса!\rLine too long!(Area:" +
@@ -346,7 +348,7 @@ void SquishGenerator::Line() {
   const TAreaRec& a = s_.store.Area(area_);
   if (first_) StartArea(a);
   const bool debug = s_.log.debug();
-  if (debug) s_.log.Debug("Save squish: " + a.Tag);
+  if (debug) said_.Debug("Save squish: " + a.Tag);
 
   lineStart_ = out_.size();
   out_ += a.IsLocal ? "LocalArea " : "EchoArea ";
@@ -372,7 +374,7 @@ void SquishGenerator::Line() {
   if (firstLine) {
     if (longWords_ && HasLongWord(a)) longWords_->push_back(area_);
     FirstFlags(a);
-    if (debug) s_.log.Debug("Save squish: " + a.Tag + " 3");
+    if (debug) said_.Debug("Save squish: " + a.Tag + " 3");
     if (!a.Comment.empty()) {
       // The comment ends the first line; it takes its room and words like any other text.
       reserve_ = a.Comment.size() + 1;
@@ -460,10 +462,10 @@ constexpr size_t kMaxThreads = 8;
 // The whole squish.cfg text on this thread, handed to `write` in pieces of about kPieceSize,
 // each ending at a line end.
 void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write,
-                            std::vector<int>* longWords) {
+                            std::vector<int>* longWords, Messages& said) {
   const Store& st = s.store;
   OutBuf out;
-  SquishGenerator gen(s, parma, out, 0, st.AreaCount(), longWords);
+  SquishGenerator gen(s, parma, out, 0, st.AreaCount(), longWords, said);
   LineJoin join(st.SquishShape);
   auto next = [&](std::string_view eolBefore) {
     out += eolBefore;
@@ -491,9 +493,8 @@ void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write,
 }
 
 // The serial producer stays for small stores, a single hardware thread, the debug log (it
-// names every area in file order) and the Parma dialect (its messages keep their order on
-// the calling thread).
-void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
+// names every area in file order) and the Parma dialect (its messages keep their order).
+void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write, Messages& said,
                       const GenerateOptions& options = {}, std::vector<int>* longWords = nullptr) {
   int threads = options.threads;
   if (threads <= 0) {
@@ -502,14 +503,15 @@ void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write,
         s.store.AreaCount() >= kParallelMinAreas && workers > 1 ? static_cast<int>(workers) : 0;
   }
   if (parma || s.log.debug() || threads == 0)
-    ProduceSquishCfgSerial(s, parma, write, longWords);
+    ProduceSquishCfgSerial(s, parma, write, longWords, said);
   else
     ProduceSquishCfgParallel(s, write, threads, options.areasPerBlock, longWords);
 }
 
 // The saved squish.cfg holds words the tosser cannot take, in the areas `areas`: each area is
 // logged, and the operator is told once.
-void WarnLongWords(Session& s, const std::string& path, const std::vector<int>& areas) {
+void WarnLongWords(Session& s, const std::string& path, const std::vector<int>& areas,
+                   Messages& said) {
   if (areas.empty()) return;
   constexpr size_t kShown = 10;
   std::string shown;
@@ -518,26 +520,19 @@ void WarnLongWords(Session& s, const std::string& path, const std::vector<int>& 
     const TAreaRec& a = s.store.Area(i);
     const std::string word = LongWordOf(a);
     const std::string head = word.substr(0, 40) + (word.size() > 40 ? "..." : "");
-    s.log.Line("Warning: area " + a.Tag + " holds a word of " + std::to_string(word.size()) +
-               " characters (\"" + head + "\"); the tosser reads words of at most 63");
+    said.Log("Warning: area " + a.Tag + " holds a word of " + std::to_string(word.size()) +
+                 " characters (\"" + head + "\"); the tosser reads words of at most 63",
+             path);
     if (count++ < kShown)
       shown += "\r" + s.oem.OemToUtf8(a.Tag) + ": \"" + s.oem.OemToUtf8(head) + "\"";
   }
   if (count > kShown)
     shown += "\r... and " + std::to_string(count - kShown) + " more (see the log)";
-  s.platform.ShowWarning(path +
-                         " was saved, but the tosser cannot read words of 64 characters or "
-                         "more: it may crash or misread these areas. Shorten the words:" +
-                         shown);
-}
-
-std::string GenerateSquishText(Session& s, bool parma, const GenerateOptions& options,
-                               std::vector<int>* longWords) {
-  std::string out;
-  out.reserve(EstimateSize(s.store));
-  ProduceSquishCfg(
-      s, parma, [&](std::string_view piece) { out += piece; }, options, longWords);
-  return out;
+  said.Warning(path +
+                   " was saved, but the tosser cannot read words of 64 characters or more: it "
+                   "may crash or misread these areas. Shorten the words:" +
+                   shown,
+               path);
 }
 
 std::string TrimRightBlanks(std::string p) {
@@ -561,7 +556,8 @@ void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, s
                          SquishBlock& block) {
   OutBuf out(sizeHint + 4096);
   block.longWords.clear();
-  SquishGenerator gen(s, false, out, begin, end, &block.longWords);
+  Messages none;  // with Parma and the Debug lines off the generator says nothing
+  SquishGenerator gen(s, false, out, begin, end, &block.longWords, none);
   block.ends.clear();
   while (gen.AreasRemain()) {
     out += eol;
@@ -571,10 +567,13 @@ void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, s
   block.text = out.Take();
 }
 
-std::string GenerateSquishCfg(Session& s, bool parma) { return GenerateSquishCfg(s, parma, {}); }
-
-std::string GenerateSquishCfg(Session& s, bool parma, const GenerateOptions& options) {
-  return GenerateSquishText(s, parma, options, nullptr);
+std::string GenerateSquishCfg(Session& s, bool parma, Messages& said,
+                              const GenerateOptions& options) {
+  std::string out;
+  out.reserve(EstimateSize(s.store));
+  ProduceSquishCfg(
+      s, parma, [&](std::string_view piece) { out += piece; }, said, options);
+  return out;
 }
 
 SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMode mode,
@@ -588,51 +587,42 @@ SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMod
 
 std::string SquishSavePath(const Session& s) { return TrimRightBlanks(SquishCfgPath(s.ini)); }
 
-Status SaveSquishCfg(Session& s, SaveMode mode) {
-  s.log.Debug("save squish begin");
+// squish.cfg written to `path` in the dialect `parma`, with what the generator says kept in
+// `said` and the areas with words the tosser cannot take in `longWords`.
+Status WriteSquishCfg(Session& s, const std::string& path, bool parma, const SaveOptions& options,
+                      std::vector<int>& longWords, Messages& said) {
+  return SafeWritePieces(
+      path,
+      [&](const PieceWriter& write) { ProduceSquishCfg(s, parma, write, said, {}, &longWords); },
+      options);
+}
+
+Status SaveSquishCfg(Session& s, Messages& said, SaveMode mode) {
+  said.Debug("save squish begin");
   const std::string path = SquishSavePath(s);
   FileStamp saved;
   const SaveOptions options = ConfigSaveOptions(s, path, mode, s.store.SquishStamp, saved);
-  Status st;
   std::vector<int> longWords;
-  if (s.settings.Parma) {
-    // The Parma dialect may show a message on the way: the whole text is made first, so that
-    // no temporary file waits beside the configuration while the message is on the screen.
-    st = SafeWriteFile(path, GenerateSquishText(s, true, {}, &longWords), options);
-  } else {
-    st = SafeWritePieces(
-        path,
-        [&](const PieceWriter& write) {
-          longWords.clear();
-          ProduceSquishCfg(s, false, write, {}, &longWords);
-        },
-        options);
-  }
-  if (st.ok()) s.store.SquishStamp = saved;
+  Status st = WriteSquishCfg(s, path, s.settings.Parma, options, longWords, said);
   if (!st.ok()) return st;
-  s.log.Line("Save squish config " + path);
-  WarnLongWords(s, path, longWords);
+  s.store.SquishStamp = saved;
+  said.Log("Save squish config " + path, path);
+  WarnLongWords(s, path, longWords, said);
   s.store.SquishChanged = false;
-  s.log.Debug("save squish end");
+  said.Debug("save squish end");
   return st;
 }
 
-Status SaveSquishCfgAs(Session& s, const std::string& path) {
+Status SaveSquishCfgAs(Session& s, const std::string& path, Messages& said) {
   // Another tosser may read this copy: the Parma dialect is off for it. The change stays
   // marked: the file the tosser reads still lacks it, and the close prompt must offer it.
   SaveOptions options;
   options.lock = true;
   std::vector<int> longWords;
-  Status st = SafeWritePieces(
-      path,
-      [&](const PieceWriter& write) {
-        longWords.clear();
-        ProduceSquishCfg(s, false, write, {}, &longWords);
-      },
-      options);
+  Status st = WriteSquishCfg(s, path, false, options, longWords, said);
   if (!st.ok()) return st;
-  s.log.Line("Save squish config " + path);
-  WarnLongWords(s, path, longWords);
+  said.Log("Save squish config " + path, path);
+  WarnLongWords(s, path, longWords, said);
   return st;
 }
 

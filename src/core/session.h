@@ -7,6 +7,7 @@
 #include "core/codepage.h"
 #include "core/ini.h"
 #include "core/log.h"
+#include "core/message.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/store.h"
@@ -30,12 +31,15 @@ struct Session {
   // Whether a save records what it wrote, for a later save to compare the file with (the digest
   // of the new file costs a pass over it). A batch run saves once and ends.
   bool laterSaves = true;
-
-  // Shows `text` through the platform and writes it to the log.
-  void Report(const std::string& text) {
-    log.Line(text);
-    platform.ShowMessage(text);
-  }
 };
+
+// Shows and logs `messages`, in their order, as their kinds say, and empties the list, so that
+// a command can say what it has gathered before it asks or says something of its own.
+void Speak(Session& s, Messages& messages);
+
+// The caption "[<main address>]   Tallivar" and the title "Tallivar  [<main address>]" of a
+// run whose configuration has been read.
+std::string WindowCaption(const Session& s);
+std::string ApplicationTitle(const Session& s);
 
 }  // namespace tv

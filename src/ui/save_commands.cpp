@@ -5,9 +5,14 @@
 namespace tv {
 namespace {
 
-SaveOutcome SaveOne(Session& s, bool squish, const std::function<Status()>& reload) {
+// One file's save; `said` holds what the command has said before it, said here before anything
+// of this save's own.
+SaveOutcome SaveOne(Session& s, bool squish, const std::function<Status()>& reload,
+                    Messages& said) {
   auto save = [&](SaveMode mode) {
-    return squish ? SaveSquishCfg(s, mode) : savesqaClick(s, mode);
+    Status st = squish ? SaveSquishCfg(s, said, mode) : savesqaClick(s, said, mode);
+    Speak(s, said);
+    return st;
   };
   Status st = save(SaveMode::Checked);
   while (st.foreignChange()) {
@@ -55,8 +60,9 @@ std::string FileChangedQuestion(const std::string& path, const std::string& back
 
 SaveOutcome RunWindowSave(Session& s, SaveWhat what, const std::function<Status()>& reload) {
   SaveOutcome outcome = SaveOutcome::Saved;
+  Messages said;
   auto step = [&](bool squish) {
-    outcome = SaveOne(s, squish, reload);
+    outcome = SaveOne(s, squish, reload, said);
     // Anything but a save stops "Save all configs"; what happened is in `outcome`.
     return outcome == SaveOutcome::Saved ? Status::Ok() : Status::Error(std::string());
   };
@@ -68,9 +74,10 @@ SaveOutcome RunWindowSave(Session& s, SaveWhat what, const std::function<Status(
       step(false);
       break;
     case SaveWhat::Both:
-      savebothconfig(s, step);
+      savebothconfig(s, said, step);
       break;
   }
+  Speak(s, said);
   return outcome;
 }
 

@@ -11,9 +11,9 @@
 
 #include "build_info.h"
 #include "cli/batch.h"
+#include "config/load.h"
 #include "core/safefile.h"
 #include "core/scripted_platform.h"
-#include "core/startup.h"
 #include "support/testutil.h"
 
 namespace {
@@ -410,7 +410,9 @@ TEST(BatchMode, ForeignChangeDuringTheRunIsKept) {
     Node node;
     tv::ScriptedPlatform platform;
     tv::Session s(platform, node.dir / "tallivar.ini");
-    ASSERT_TRUE(tv::Startup(s, {}).runWindow);
+    s.settings = tv::LoadSettings(s.ini, node.dir.path() + "/", "tallivar");
+    tv::Messages said;
+    ASSERT_TRUE(tv::ReadConfigs(s, said).ok());
     if (c.removed) {
       std::filesystem::remove(node.dir / "squish.cfg");
     } else {

@@ -80,13 +80,13 @@ inline void LoadPair(WriterEnv& e, const Files& f,
   if (configure) configure(e.s.settings);
   WriteFile(e.squishPath(), f.squish);
   WriteFile(e.sqafixPath(), f.sqafix);
-  ASSERT_TRUE(tv::ReadSqaFixConfig(e.s).ok());
+  ASSERT_TRUE(tv::ReadSqaFixConfig(e.s, e.said).ok());
   if (!f.passwords.empty()) {
     WriteFile(e.dir / "passwords.lst", f.passwords);
     e.s.store.PwdListFile = e.dir / "passwords.lst";
   }
-  ASSERT_TRUE(tv::ReadSquishConfig(e.s).ok());
-  if (e.s.store.PwdListSet) tv::ApplyPasswordList(e.s);
+  ASSERT_TRUE(tv::ReadSquishConfig(e.s, e.said).ok());
+  if (e.s.store.PwdListSet) tv::ApplyPasswordList(e.s, e.said);
 }
 
 // Loads the files into a fresh directory and saves both ("Save all configs", sqafix.cfg always).
@@ -96,7 +96,7 @@ inline void LoadAndSave(Loaded& l, const Files& f,
   LoadPair(e, f, configure);
   if (::testing::Test::HasFatalFailure()) return;
   e.s.settings.SqafixConfigSave = 2;
-  ASSERT_TRUE(tv::savebothconfig(e.s).ok());
+  ASSERT_TRUE(tv::savebothconfig(e.s, e.said).ok());
   l.squishOut = ReadFile(e.squishPath());
   l.sqafixOut = ReadFile(e.sqafixPath());
 }

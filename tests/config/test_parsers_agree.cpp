@@ -50,10 +50,10 @@ TEST(ParsersAgree, SemicolonAndQuoteInADescriptionNeverCutTheSquishLine) {
   a.HasDescFlag = 1;
   a.Description = "say \"hi\"; bye";
   a.Links = {TAreaLink(tvtest::A(2, 10, 1))};
-  const std::string text = GenerateSquishCfg(e.s, false);
+  const std::string text = GenerateSquishCfg(e.s, false, e.said);
   EXPECT_EQ(text, "EchoArea BAR p  -$n\"say 'hi', bye\"\t2:10/1.0 \n");
   WriterEnv back;
-  ReadSquishText(back.s, text, "squish.cfg");
+  ReadSquishText(back.s, text, "squish.cfg", back.said);
   ASSERT_EQ(back.s.store.AreaCount(), 1);
   EXPECT_EQ(back.s.store.Area(0).Description, "say 'hi', bye");
   EXPECT_EQ(back.s.store.Area(0).Links.size(), 1u);
@@ -75,7 +75,7 @@ TEST(ParsersAgree, EveryMarkOfEqualLinksMarksOneOfThem) {
   for (const Case& c : cases) {
     WriterEnv e;
     e.s.store.MainAddr = tvtest::A(2, 10, 20);
-    ReadSquishText(e.s, std::string("EchoArea DUP p ") + c.words + "\n", "squish.cfg");
+    ReadSquishText(e.s, std::string("EchoArea DUP p ") + c.words + "\n", "squish.cfg", e.said);
     const TAreaRec& a = e.s.store.Area(0);
     std::string links;
     for (const TAreaLink& l : a.Links)
@@ -97,7 +97,7 @@ TEST(ParsersAgree, BlankSqaFixGroupKeepsTheSquishLetter) {
   WriterEnv e;
   TAreaRec& a = e.AddArea("BAR", "p");
   a.HasGroupFlag = 1;
-  EXPECT_EQ(GenerateSquishCfg(e.s, false), "EchoArea BAR p \t\n");
+  EXPECT_EQ(GenerateSquishCfg(e.s, false, e.said), "EchoArea BAR p \t\n");
 }
 
 TEST(ParsersAgree, AddressNumbersAreUnsigned16Bit) {
@@ -111,7 +111,7 @@ TEST(ParsersAgree, AddressNumbersAreUnsigned16Bit) {
   // A number above 65535 is not an address: reported and kept as it stood.
   EXPECT_EQ(a.BadWords, TextList{"2:5020/70000"});
   const std::string sqafix = first.env.sqafixPath(), squish = first.env.squishPath();
-  EXPECT_EQ(first.env.platform.messages,
+  EXPECT_EQ(first.env.Said(MessageKind::Report),
             (std::vector<std::string>{
                 "\"2:5020/70000\" is not valid FIDO-address (" + sqafix + "; NODE )",
                 "\"2:5020/70000\" is not valid FIDO-address (" + squish + "; line 2)"}));
@@ -171,7 +171,7 @@ TEST(ParsersAgree, GroupCorrectionReachesBothFilesOrNeither) {
     WriterEnv e;
     tvtest::LoadPair(e, f);
     e.s.store.SqaChanged = true;  // an edit: "Save all configs" writes sqafix.cfg too
-    ASSERT_TRUE(savebothconfig(e.s).ok());
+    ASSERT_TRUE(savebothconfig(e.s, e.said).ok());
     EXPECT_EQ(LineOf(ReadFile(e.squishPath()), "EchoArea FOO"), "EchoArea FOO p  -$gA\t2:10/1.0 ");
     EXPECT_EQ(LineOf(ReadFile(e.sqafixPath()), "EchoArea FOO"), "EchoArea FOO A\t \"d\"");
     EXPECT_FALSE(e.s.store.SquishChanged);
@@ -181,7 +181,7 @@ TEST(ParsersAgree, GroupCorrectionReachesBothFilesOrNeither) {
     // "Save SqaFix.cfg" alone: squish.cfg still says '?', so its side is changed now.
     WriterEnv e;
     tvtest::LoadPair(e, f);
-    ASSERT_TRUE(savesqaClick(e.s).ok());
+    ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
     EXPECT_EQ(e.s.store.Area(0).Group, 'A');
     EXPECT_TRUE(e.s.store.SquishChanged);
   }
@@ -191,7 +191,7 @@ TEST(ParsersAgree, GroupCorrectionReachesBothFilesOrNeither) {
     tvtest::LoadPair(e, f);
     e.s.store.SqaChanged = true;
     e.s.ini.WriteString("COMMON", "Squish", e.dir / "gone/squish.cfg");
-    EXPECT_FALSE(savebothconfig(e.s).ok());
+    EXPECT_FALSE(savebothconfig(e.s, e.said).ok());
     EXPECT_EQ(e.s.store.Area(0).Group, '?');
     EXPECT_EQ(e.s.store.GroupsUsed[0], 0);
   }
@@ -201,7 +201,7 @@ TEST(ParsersAgree, GroupCorrectionReachesBothFilesOrNeither) {
     tvtest::LoadPair(e, f);
     e.s.settings.SqafixConfigSave = 2;
     e.s.ini.WriteString("COMMON", "Sqafix", e.dir / "gone/sqafix.cfg");
-    EXPECT_FALSE((both ? savebothconfig(e.s) : savesqaClick(e.s)).ok());
+    EXPECT_FALSE((both ? savebothconfig(e.s, e.said) : savesqaClick(e.s, e.said)).ok());
     EXPECT_EQ(e.s.store.Area(0).Group, both ? 'A' : '?') << both;
     EXPECT_EQ(e.s.store.SqaChanged, both) << "sqafix.cfg still lacks the correction";
     EXPECT_FALSE(e.s.store.SquishChanged);

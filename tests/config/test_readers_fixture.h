@@ -1,5 +1,6 @@
 // A session for the reader tests: a scripted platform, an INI file and a log in a fresh
-// temporary directory, and helpers to read back what was logged.
+// temporary directory; the readers' messages in `said`, with helpers to read back what a
+// message box would show and what the log would get.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,14 @@
 #include "config/readers.h"
 #include "core/scripted_platform.h"
 #include "core/session.h"
+
+namespace tv {
+// For the test framework's failure output.
+inline void PrintTo(const Message& m, std::ostream* os) {
+  *os << "{kind " << static_cast<int>(m.kind) << ", \"" << m.text << "\", \"" << m.file << "\", "
+      << m.line << "}";
+}
+}  // namespace tv
 
 namespace tv::testing {
 
@@ -36,6 +45,7 @@ class ReaderTest : public ::testing::Test {
     s = std::make_unique<Session>(*platform, (dir / "tallivar.ini").string());
     s->log = Log((dir / "tallivar.log").string(), true, debug);
     std::filesystem::remove(dir / "tallivar.log");
+    said.clear();
   }
 
   std::string Path(const std::string& name) const { return (dir / name).string(); }
@@ -49,16 +59,33 @@ class ReaderTest : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-  std::string LogText() const { return ReadFile("tallivar.log"); }
+  // The texts a message box would show, in order.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    for (const Message& m : said)
+      if (m.kind == MessageKind::Report || m.kind == MessageKind::Notice) out.push_back(m.text);
+    return out;
+  }
+  // The lines the log would get, each ended by '\n' (Debug lines with Debug on).
+  std::string LogText() const {
+    std::string out;
+    for (const Message& m : said) {
+      if (m.kind == MessageKind::Report || m.kind == MessageKind::Log ||
+          (m.kind == MessageKind::Debug && s->log.debug()))
+        out += m.text + "\n";
+    }
+    return out;
+  }
   bool Logged(const std::string& text) const { return LogText().find(text) != std::string::npos; }
+  std::vector<Message> Said() const { return std::vector<Message>(said.begin(), said.end()); }
 
-  void ReadSqa(const std::string& text) { ReadSqaFixText(*s, text, "sqafix.cfg"); }
-  void ReadSquish(const std::string& text) { ReadSquishText(*s, text, "squish.cfg"); }
+  void ReadSqa(const std::string& text) { ReadSqaFixText(*s, text, "sqafix.cfg", said); }
+  void ReadSquish(const std::string& text) { ReadSquishText(*s, text, "squish.cfg", said); }
   // Both files as the start-up reads them: sqafix.cfg, squish.cfg, the reconciliation.
   void ReadBoth(const std::string& sqa, const std::string& squish) {
     ReadSqa(sqa);
     ReadSquish(squish);
-    ReconcileDescriptions(*s);
+    ReconcileDescriptions(*s, said);
   }
 
   Store& st() { return s->store; }
@@ -66,6 +93,7 @@ class ReaderTest : public ::testing::Test {
   std::filesystem::path dir;
   std::unique_ptr<ScriptedPlatform> platform;
   std::unique_ptr<Session> s;
+  Messages said;
 };
 
 // Addresses as "zone:net/node.point", with "!" after read-only ones, joined by blanks.

@@ -15,7 +15,7 @@ namespace {
 std::string Opt(const std::optional<TFidoAddr>& a) { return a ? AddrFull(*a, true) : "-"; }
 
 // Everything the reader puts in the store and everything it said.
-std::string Snapshot(Session& s, const ScriptedPlatform& p, const std::string& log) {
+std::string Snapshot(Session& s, const Messages& said) {
   const Store& st = s.store;
   std::string r;
   for (const RawLine& l : st.SquishLines)
@@ -37,20 +37,12 @@ std::string Snapshot(Session& s, const ScriptedPlatform& p, const std::string& l
   r += " eol " + std::to_string(static_cast<int>(st.SquishShape.eol)) +
        std::to_string(st.SquishShape.finalEol) + " " + std::to_string(st.SquishShape.crlfEnds) +
        "/" + std::to_string(st.SquishShape.lfEnds) + " tail " + st.SquishShape.tail + "\n";
-  for (const std::string& m : p.messages) r += "msg " + m + "\n";
-  // The log's lines without their date and time, which may differ from one reading to the next.
-  for (size_t at = 0; at < log.size();) {
-    size_t end = log.find('\n', at);
-    if (end == std::string::npos) end = log.size();
-    const std::string_view line = std::string_view(log).substr(at, end - at);
-    const size_t date = line.find(' ');
-    const size_t time = date == std::string_view::npos ? date : line.find(' ', date + 1);
-    r += "log ";
-    r += time == std::string_view::npos ? line : line.substr(time + 1);
-    r += '\n';
-    at = end + 1;
+  for (const Message& m : said) {
+    r += "msg " + std::to_string(static_cast<int>(m.kind)) + " " + m.file + ":" +
+         std::to_string(m.line) + " " + m.text + "\n";
   }
-  r += GenerateSquishCfg(s, s.settings.Parma);
+  Messages generated;
+  r += GenerateSquishCfg(s, s.settings.Parma, generated);
   return r;
 }
 
@@ -122,10 +114,10 @@ class ParallelReadTest : public ReaderTest {
     } else {
       const std::string_view all(text);
       const size_t z = std::min(all.find('\x1A'), all.size());
-      ReadSquishRuns(*s, "squish.cfg", all.substr(0, z), all.substr(z), runs);
+      ReadSquishRuns(*s, "squish.cfg", all.substr(0, z), all.substr(z), runs, said);
     }
-    ReconcileDescriptions(*s);
-    return Snapshot(*s, *platform, LogText());
+    ReconcileDescriptions(*s, said);
+    return Snapshot(*s, said);
   }
 };
 
@@ -165,21 +157,26 @@ TEST_F(ParallelReadTest, RunsGiveWhatOneReaderGives) {
   }
 }
 
-// The runs are read while this thread reads sqafix.cfg: whatever they have to say waits for
-// the joining, even when the file gives one run only, so that it comes after sqafix.cfg's
-// messages and from this thread.
-TEST_F(ParallelReadTest, RunsHoldTheirMessagesForTheJoining) {
+// The runs are read while this thread reads sqafix.cfg: what each has to say stays with it and
+// is joined in file order after what was said before (sqafix.cfg's messages), with the line
+// numbers of the whole file.
+TEST_F(ParallelReadTest, RunsMessagesJoinInFileOrder) {
   for (int wanted : {1, 3}) {
     NewSession(false);
     const std::string text = "EchoArea A p 1 12/x\nEchoArea B p 2\nEchoArea C p 12/y\n";
     std::vector<SquishPart> parts =
         ParseSquishRuns(*s, "squish.cfg", text, wanted, TFidoAddr{2, 5020, 1, 0});
-    EXPECT_TRUE(platform->messages.empty()) << wanted;
-    s->Report("from sqafix.cfg");
-    JoinSquishRuns(*s, parts, "");
-    ASSERT_EQ(platform->messages.size(), 3u) << wanted;
-    EXPECT_EQ(platform->messages[0], "from sqafix.cfg");
-    EXPECT_EQ(platform->messages[2], "\"12/y\" is not valid FIDO-address (squish.cfg; line 3)");
+    said.Report("from sqafix.cfg");
+    JoinSquishRuns(*s, parts, "", said);
+    EXPECT_EQ(Said(),
+              (std::vector<Message>{
+                  {MessageKind::Report, "from sqafix.cfg", "", 0},
+                  {MessageKind::Report, "\"12/x\" is not valid FIDO-address (squish.cfg; line 1)",
+                   "squish.cfg", 1},
+                  {MessageKind::Report, "\"12/y\" is not valid FIDO-address (squish.cfg; line 3)",
+                   "squish.cfg", 3}}))
+        << wanted;
+    EXPECT_TRUE(platform->messages.empty());
   }
 }
 
@@ -200,7 +197,7 @@ TEST_F(ParallelReadTest, LastLineWithoutLineEndGivesBackOnlyTheFilesPages) {
   ASSERT_EQ(bytes.found(), text.size());
   std::vector<SquishPart> parts = ParseSquishRuns(
       *s, "squish.cfg", bytes.view().substr(0, text.size()), 1, s->store.MainAddr, &bytes);
-  JoinSquishRuns(*s, parts, bytes.view().substr(text.size()));
+  JoinSquishRuns(*s, parts, bytes.view().substr(text.size()), said);
   EXPECT_EQ(st().SquishShape.tail, tail);
   EXPECT_FALSE(st().SquishShape.finalEol);
   ASSERT_FALSE(st().AreaList.empty());
@@ -229,14 +226,14 @@ TEST_F(ParallelReadTest, LargeFileThroughTheReadAhead) {
     Status st;
     if (ahead) {
       SquishReadAhead squish(*s);
-      ASSERT_TRUE(ReadSqaFixConfig(*s).ok());
-      st = squish.Finish();
+      ASSERT_TRUE(ReadSqaFixConfig(*s, said).ok());
+      st = squish.Finish(said);
     } else {
-      ASSERT_TRUE(ReadSqaFixConfig(*s).ok());
-      st = ReadSquishConfig(*s);
+      ASSERT_TRUE(ReadSqaFixConfig(*s, said).ok());
+      st = ReadSquishConfig(*s, said);
     }
     ASSERT_TRUE(st.ok());
-    std::string got = Snapshot(*s, *platform, LogText());
+    std::string got = Snapshot(*s, said);
     // Messages name the file by its path.
     for (size_t at; (at = got.find(Path("squish.cfg"))) != std::string::npos;)
       got.replace(at, Path("squish.cfg").size(), "squish.cfg");

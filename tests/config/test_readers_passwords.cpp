@@ -58,14 +58,14 @@ TEST_F(PasswordList, AppliesToTheLinksItNames) {
 TEST_F(PasswordList, MissingFileIsOnlyLogged) {
   NewSession(true);
   ReadSqa("PasswordList " + Path("none.lst") + "\n");
-  ApplyPasswordList(*s);
+  ApplyPasswordList(*s, said);
   EXPECT_TRUE(Logged("parsing passwordlist"));
   EXPECT_TRUE(Logged("Error open passwordlist file"));
-  EXPECT_TRUE(platform->messages.empty());
+  EXPECT_TRUE(Shown().empty());
 
   WriteFile("pw.lst", "2:5020/1 fromfile\n");
   ReadSqa(std::string(kSqa) + "PasswordList " + Path("pw.lst") + "\n");
-  ApplyPasswordList(*s);
+  ApplyPasswordList(*s, said);
   EXPECT_EQ(st().LinkList.Find(A(2, 5020, 1))->Password, "fromfile");
 }
 
@@ -96,7 +96,7 @@ TEST_F(PasswordList, AppendGoesAfterTheLastRealEntry) {
     TLinkRec link;
     link.Addr = TAreaLink(A(2, 5020, 50));
     link.Password = "newpw";
-    ASSERT_TRUE(AppendPassword(*s, link).ok()) << c.name;
+    ASSERT_TRUE(AppendPassword(*s, link, said).ok()) << c.name;
     EXPECT_EQ(ReadFile("pw.lst"), c.after) << c.name;
     EXPECT_EQ(link.PwdSource, 1) << c.name;
   }
@@ -109,16 +109,16 @@ TEST_F(PasswordList, AppendDoesNothingUnlessAllowed) {
   link.Addr = TAreaLink(A(2, 5020, 50));
   link.Password = "p";
   st().PwdListSet = false;
-  EXPECT_TRUE(AppendPassword(*s, link).ok());
+  EXPECT_TRUE(AppendPassword(*s, link, said).ok());
   st().PwdListSet = true;
   s->settings.PasswordlistTouch = false;
-  EXPECT_TRUE(AppendPassword(*s, link).ok());
+  EXPECT_TRUE(AppendPassword(*s, link, said).ok());
   EXPECT_EQ(ReadFile("pw.lst"), "1:1/1 a\n");
 
   s->settings.PasswordlistTouch = true;
   s->settings.PasswordsPolicy = 0;
   st().PwdListFile = Path("missing.lst");
-  EXPECT_TRUE(AppendPassword(*s, link).ok());
+  EXPECT_TRUE(AppendPassword(*s, link, said).ok());
   EXPECT_TRUE(Logged("Error open passwordlist file"));
   EXPECT_EQ(link.PwdSource, 0);
 }
@@ -133,7 +133,8 @@ TEST_F(Notes, AttachToLinksAndAreas) {
                 "ru.talk  moderated  by   me \n"
                 "2020 a tag of digits is a link\n"
                 "RU.TALK\n"
-                "NO.SUCH thing\n");
+                "NO.SUCH thing\n",
+                said);
   EXPECT_EQ(st().LinkList.Find(A(2, 5020, 1))->Notes, (TextList{"calls at night", "second note"}));
   // "2020" reads as node 2020 of the main net: that link takes it, not the area.
   EXPECT_EQ(st().LinkList.Find(A(2, 5020, 2020))->Notes, TextList{"a tag of digits is a link"});
@@ -148,10 +149,10 @@ TEST_F(Notes, RecodeAndFile) {
   ReadBoth("", "EchoArea A p\n");
   s->settings.RecodeNote = true;
   s->settings.NoteFile = Path("notes.txt");
-  ReadNotes(*s);
+  ReadNotes(*s, said);
   EXPECT_TRUE(Logged("Error open notes file"));
   WriteFile("notes.txt", "a \x8F\xE0\xA8\xA2\xA5\xE2\r\n");
-  ReadNotes(*s);
+  ReadNotes(*s, said);
   ASSERT_TRUE(st().Area(0).Notes);
   EXPECT_EQ(*st().Area(0).Notes, TextList{"Привет"});
   EXPECT_TRUE(Logged("parsing notes"));

@@ -30,7 +30,7 @@ class RealFiles : public ReaderTest {
     ASSERT_EQ(st().PwdListFile, "C:\\SQAFIX\\PASSWORD.LST");
     ApplyPasswordText(*s, Fixture("password.lst"));
     s->settings.RecodeNote = true;
-    ReadNotesText(*s, Fixture("notes.txt"));
+    ReadNotesText(*s, Fixture("notes.txt"), said);
   }
 
   const TAreaRec& AreaByTag(const std::string& tag) {
@@ -163,11 +163,10 @@ TEST_F(RealFiles, LinksAndPasswords) {
 }
 
 TEST_F(RealFiles, WhatIsReported) {
-  EXPECT_EQ(platform->messages,
-            (std::vector<std::string>{
-                "\"2:50x0/1\" is not valid FIDO-address (squish.cfg; line 93)",
-                "\"foo\" is not valid FIDO-address (squish.cfg; line 93)",
-                "Something wrong in Area Description\rneed to synchronize configs"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "\"2:50x0/1\" is not valid FIDO-address (squish.cfg; line 93)",
+                         "\"foo\" is not valid FIDO-address (squish.cfg; line 93)",
+                         "Something wrong in Area Description\rneed to synchronize configs"}));
   ASSERT_EQ(st().LeftDescs.size(), 2u);
   EXPECT_EQ(st().LeftDescs[0].Tag, "RU.TALK");
   EXPECT_EQ(st().LeftDescs[1].Tag, "RU.GONE");

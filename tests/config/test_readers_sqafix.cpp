@@ -54,16 +54,16 @@ TEST_F(SqaFixReader, EchoAreaLines) {
     EXPECT_EQ(Join(d.BadWords), c.bad) << c.line;
     EXPECT_EQ(d.RawLine, c.line);
     EXPECT_EQ(d.SqaLineIdx, 1);
-    EXPECT_EQ(platform->messages.size(), static_cast<size_t>(c.messages)) << c.line;
+    EXPECT_EQ(Shown().size(), static_cast<size_t>(c.messages)) << c.line;
     EXPECT_EQ(st().SqaLines[1].kind, RawLine::AreaSlot);
   }
 }
 
 TEST_F(SqaFixReader, BadEchoAreaAddressIsReportedWithTheTag) {
-  ReadSqa("EchoArea TEST AB 2:10/7\n");
+  ReadSqa("; areas\nEchoArea TEST AB 2:10/7\n");
   const std::string msg = "\"B\" is not valid FIDO-address (sqafix.cfg; ECHOAREA TEST)";
-  ASSERT_EQ(platform->messages, std::vector<std::string>{msg});
-  EXPECT_TRUE(Logged(msg));
+  EXPECT_EQ(Said(), (std::vector<Message>{{MessageKind::Report, msg, "sqafix.cfg", 2}}));
+  EXPECT_TRUE(platform->messages.empty());
 }
 
 TEST_F(SqaFixReader, NodeLines) {
@@ -113,7 +113,7 @@ TEST_F(SqaFixReader, NodeLines) {
   EXPECT_EQ(st().MaxNodeAddrLen, 13);  // "2:5020/2160.0"
   EXPECT_EQ(st().MaxGroupsLen, 3);     // "ANR" and "Abc"; not the dropped line's
   EXPECT_EQ(st().LinkWidth, 7 * 13);
-  EXPECT_TRUE(platform->messages.empty());
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(SqaFixReader, NodeLinesThatCannotBeRegenerated) {
@@ -138,16 +138,15 @@ TEST_F(SqaFixReader, NodeLinesThatCannotBeRegenerated) {
   EXPECT_EQ(st().SqaLines[2].text, "Node 2:50x0/5 pw A \"Broken\"");
   EXPECT_EQ(st().LinkList.Count(), 2);
   EXPECT_EQ(st().LinkList.Find(kInvalidAddr), nullptr);
-  EXPECT_EQ(platform->messages,
+  EXPECT_EQ(Shown(),
             std::vector<std::string>{"\"2:50x0/5\" is not valid FIDO-address (sqafix.cfg; NODE )"});
 }
 
 TEST_F(SqaFixReader, MainAddressThatDoesNotParseKeepsTheOneInForce) {
   ReadSqa("Address 2:50x0/1\nAddress 2:5020/1\nEchoArea T A 10\n");
   EXPECT_EQ(st().MainAddr, A(2, 0, 0));  // only the first ADDRESS line counts
-  EXPECT_EQ(
-      platform->messages,
-      std::vector<std::string>{"\"2:50x0/1\" is not valid FIDO-address (sqafix.cfg; ADDRESS )"});
+  EXPECT_EQ(Shown(), std::vector<std::string>{
+                         "\"2:50x0/1\" is not valid FIDO-address (sqafix.cfg; ADDRESS )"});
   EXPECT_EQ(Addrs(st().DescList[0].Links), "2:0/10.0");
 }
 
@@ -219,13 +218,13 @@ TEST_F(SqaFixReader, DescriptionWidthIsMeasuredOnTheDisplayText) {
 
 TEST_F(SqaFixReader, MissingFileIsAnError) {
   WriteFile("tallivar.ini", "[COMMON]\nSqafix=" + Path("nope.cfg") + "\n");
-  Status r = ReadSqaFixConfig(*s);
+  Status r = ReadSqaFixConfig(*s, said);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.message(), "Error open file " + Path("nope.cfg") + ": No such file or directory");
 
   WriteFile("sqa.cfg", "Address 2:5020/1\r\nEchoArea X A\r\n");
   WriteFile("tallivar.ini", "[COMMON]\nSqafix=" + Path("sqa.cfg") + "\n");
-  ASSERT_TRUE(ReadSqaFixConfig(*s).ok());
+  ASSERT_TRUE(ReadSqaFixConfig(*s, said).ok());
   EXPECT_EQ(st().MainAddr, A(2, 5020, 1));
   EXPECT_EQ(st().SqaShape.eol, LineEnd::CRLF);
 }

@@ -98,21 +98,25 @@ TEST_F(SquishReader, AreaLines) {
     ReadSquish("Address 2:10/20\n" + c.text + "\n");
     ASSERT_EQ(st().AreaCount(), 1) << c.name;
     EXPECT_EQ(Summary(st().Area(0)), c.area) << c.name;
-    EXPECT_EQ(platform->messages.size(), static_cast<size_t>(c.messages)) << c.name;
+    EXPECT_EQ(Shown().size(), static_cast<size_t>(c.messages)) << c.name;
     EXPECT_EQ(st().SquishLines[1].kind, RawLine::AreaSlot) << c.name;
     EXPECT_EQ(st().Area(0).LineNo, 2) << c.name;
   }
 }
 
+// What does not read is said as values: shown and logged, or only logged, with the file and the
+// line it is about; the reader itself shows and logs nothing.
 TEST_F(SquishReader, BadAddressMessagesAndLog) {
   ReadSquish("EchoArea B path 2:abc\n\nEchoArea C path -xfoo -$mx\n");
-  const std::vector<std::string> expected = {
-      "\"2:abc\" is not valid FIDO-address (squish.cfg; line 1)",
-      "\"foo\" is not valid FIDO-address (squish.cfg; line 3)"};
-  EXPECT_EQ(platform->messages, expected);
-  EXPECT_TRUE(Logged(expected[0]));
-  EXPECT_TRUE(Logged(expected[1]));
-  EXPECT_TRUE(Logged("Bad number in flag -$mx (squish.cfg; line 3)"));
+  const std::vector<Message> expected = {
+      {MessageKind::Report, "\"2:abc\" is not valid FIDO-address (squish.cfg; line 1)",
+       "squish.cfg", 1},
+      {MessageKind::Report, "\"foo\" is not valid FIDO-address (squish.cfg; line 3)", "squish.cfg",
+       3},
+      {MessageKind::Log, "Bad number in flag -$mx (squish.cfg; line 3)", "squish.cfg", 3}};
+  EXPECT_EQ(Said(), expected);
+  EXPECT_TRUE(platform->messages.empty());
+  EXPECT_EQ(ReadFile("tallivar.log"), "");
 }
 
 TEST_F(SquishReader, ContinuationLinesJoinTheArea) {
@@ -179,7 +183,7 @@ TEST_F(SquishReader, AddressLines) {
   ReadSquish("Address x/y\nEchoArea A p 5\n");
   EXPECT_EQ(st().MainAddr, A(2, 5020, 1));
   EXPECT_EQ(Addrs(st().Area(0).Links), "2:5020/5.0");
-  EXPECT_EQ(platform->messages,
+  EXPECT_EQ(Shown(),
             std::vector<std::string>{"\"x/y\" is not valid FIDO-address (squish.cfg; line 1)"});
 }
 
@@ -226,8 +230,7 @@ TEST_F(SquishReader, ReconciliationTakesTheSqaFixSide) {
   ASSERT_EQ(st().LeftDescs.size(), 1u);
   EXPECT_EQ(st().LeftDescs[0].RawLine, "EchoArea MISSING.ONE X \"gone\" 1:1/1");
   EXPECT_EQ(st().LeftDescs[0].SqaLineIdx, 1);
-  EXPECT_EQ(platform->messages.back(),
-            "Something wrong in Area Description\rneed to synchronize configs");
+  EXPECT_EQ(Shown().back(), "Something wrong in Area Description\rneed to synchronize configs");
   for (char g : {'A', 'B', 'C', 'Q', 'Z'}) EXPECT_EQ(st().GroupsUsed[g - 'A'], 1) << g;
   EXPECT_EQ(st().GroupsUsed['X' - 'A'], 0);
   EXPECT_EQ(st().MaxPassive, 2);
@@ -262,16 +265,16 @@ TEST_F(SquishReader, ReconciliationOutOfOrderMatchesEveryArea) {
   }
   EXPECT_EQ(*st().Area(n).Description, "again");
   EXPECT_TRUE(st().LeftDescs.empty());
-  EXPECT_TRUE(platform->messages.empty());
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(SquishReader, ReadsTheConfiguredFileAndReconciles) {
   WriteFile("tallivar.ini", "[COMMON]\nSquish=" + Path("sq.cfg") + "\n");
-  EXPECT_EQ(ReadSquishConfig(*s).message(),
+  EXPECT_EQ(ReadSquishConfig(*s, said).message(),
             "Error open file " + Path("sq.cfg") + ": No such file or directory");
   WriteFile("sq.cfg", "EchoArea A p\r\n");
   ReadSqa("EchoArea A B \"desc\"\n");
-  ASSERT_TRUE(ReadSquishConfig(*s).ok());
+  ASSERT_TRUE(ReadSquishConfig(*s, said).ok());
   EXPECT_EQ(st().Area(0).Group, 'B');
 }
 

@@ -1,5 +1,6 @@
 // A session for the writer tests: scripted platform, an INI and both configuration paths in
-// a scratch directory, and small builders for areas and links.
+// a scratch directory, what the readers and writers said, and small builders for areas and
+// links.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@ struct WriterEnv {
   TempDir dir;
   tv::ScriptedPlatform platform;
   tv::Session s;
+  tv::Messages said;
 
   WriterEnv() : s(platform, dir / "tallivar.ini") {
     s.ini.WriteString("COMMON", "Squish", squishPath());
@@ -32,7 +34,24 @@ struct WriterEnv {
   std::string logPath() const { return dir / "tallivar.log"; }
 
   void EnableLog(bool debug) { s.log = tv::Log(logPath(), true, debug); }
-  std::string LogText() const { return ReadFile(logPath()); }
+  // The lines the log would get from what was said, each ended by '\n' (Debug lines only after
+  // EnableLog(true)).
+  std::string LogText() const {
+    std::string out;
+    for (const tv::Message& m : said) {
+      if (m.kind == tv::MessageKind::Report || m.kind == tv::MessageKind::Log ||
+          (m.kind == tv::MessageKind::Debug && s.log.debug()))
+        out += m.text + "\n";
+    }
+    return out;
+  }
+  // The texts said with `kind`, in order.
+  std::vector<std::string> Said(tv::MessageKind kind) const {
+    std::vector<std::string> out;
+    for (const tv::Message& m : said)
+      if (m.kind == kind) out.push_back(m.text);
+    return out;
+  }
 
   tv::TAreaRec& AddArea(const std::string& tag, const std::string& path = "c:\\msg\\x") {
     auto a = std::make_unique<tv::TAreaRec>();

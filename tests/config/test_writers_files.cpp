@@ -52,18 +52,18 @@ TEST(SaveTest, BackupRotationAndLog) {
   Populate(e);
   WriteFile(e.squishPath(), "first\n");
   e.s.store.SquishChanged = true;
-  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
   EXPECT_FALSE(e.s.store.SquishChanged);
   EXPECT_EQ(ReadFile(e.dir / "squish.bak"), "first\n");
   const std::string saved = ReadFile(e.squishPath());
   EXPECT_EQ(saved, "; squish\nEchoArea FOO p \t2:10/1.0 \n");
 
   e.s.store.Area(0).Links.clear();
-  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
   EXPECT_EQ(ReadFile(e.dir / "squish.bak"), saved);  // only the latest previous file is kept
   EXPECT_NE(e.LogText().find("Save squish config " + e.squishPath()), std::string::npos);
 
-  ASSERT_TRUE(savesqaClick(e.s).ok());
+  ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
   EXPECT_FALSE(Exists(e.dir / "sqafix.bak"));  // nothing was there to keep
   EXPECT_NE(e.LogText().find("Save sqafix config " + e.sqafixPath()), std::string::npos);
 }
@@ -73,7 +73,7 @@ TEST(SaveTest, PermissionsOfTheReplacedFileStay) {
   Populate(e);
   WriteFile(e.sqafixPath(), "old\n");
   ASSERT_EQ(::chmod(e.sqafixPath().c_str(), 0600), 0);
-  ASSERT_TRUE(savesqaClick(e.s).ok());
+  ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
   struct stat st {};
   ASSERT_EQ(::stat(e.sqafixPath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -85,7 +85,7 @@ TEST(SaveTest, DebugLinesOnlyWithDebug) {
     e.EnableLog(debug);
     Populate(e);
     e.s.settings.SqafixConfigSave = 2;
-    ASSERT_TRUE(savebothconfig(e.s).ok());
+    ASSERT_TRUE(savebothconfig(e.s, e.said).ok());
     const std::string log = e.LogText();
     for (const char* line :
          {"saveboth begin", "save squish begin", "Save squish: FOO", "Save squish: FOO 3",
@@ -109,7 +109,7 @@ TEST(SaveTest, SqafixConfigSave) {
     WriteFile(e.sqafixPath(), "untouched\n");
     e.s.settings.SqafixConfigSave = c.mode;
     e.s.store.SqaChanged = c.sqaChanged;
-    ASSERT_TRUE(savebothconfig(e.s).ok());
+    ASSERT_TRUE(savebothconfig(e.s, e.said).ok());
     EXPECT_TRUE(Exists(e.dir / "squish.cfg"));
     EXPECT_EQ(ReadFile(e.sqafixPath()) != "untouched\n", c.written) << c.mode << c.sqaChanged;
     EXPECT_EQ(e.s.store.SqaChanged, c.sqaChanged && !c.written);
@@ -118,7 +118,7 @@ TEST(SaveTest, SqafixConfigSave) {
   WriterEnv e;
   Populate(e);
   e.s.settings.SqafixConfigSave = 0;
-  ASSERT_TRUE(savesqaClick(e.s).ok());
+  ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
   EXPECT_EQ(ReadFile(e.sqafixPath()),
             "; sqafix\nNode    2:10/1.0 pw    \"\"\nEchoArea FOO A\t \"d\"\n");
 }
@@ -130,8 +130,8 @@ TEST(SaveTest, SaveAsWritesWithParmaOff) {
   for (int i = 0; i < 400; ++i) a.Links.push_back(TAreaLink(A(2, 5000 + i, 1000), i == 0));
   e.s.store.SquishChanged = true;
   const std::string other = e.dir / "copy.cfg";
-  ASSERT_TRUE(SaveSquishCfgAs(e.s, other).ok());
-  EXPECT_TRUE(e.platform.messages.empty());
+  ASSERT_TRUE(SaveSquishCfgAs(e.s, other, e.said).ok());
+  EXPECT_TRUE(e.Said(MessageKind::Notice).empty());
   EXPECT_TRUE(e.s.settings.Parma);
   EXPECT_TRUE(e.s.store.SquishChanged);  // the configuration itself still lacks the change
   EXPECT_FALSE(Exists(e.dir / "copy.bak"));
@@ -147,14 +147,14 @@ TEST(SaveTest, MissingDirectoryFailsCleanly) {
   const std::string path = e.dir / "gone/squish.cfg";
   e.s.ini.WriteString("COMMON", "Squish", path);
   e.s.store.SquishChanged = true;
-  Status st = SaveSquishCfg(e.s);
+  Status st = SaveSquishCfg(e.s, e.said);
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.message().find(path), std::string::npos);
   EXPECT_NE(st.message().find("No such file or directory"), std::string::npos);
   EXPECT_TRUE(e.s.store.SquishChanged);
   // Save all stops there: sqafix.cfg is not touched either.
   e.s.settings.SqafixConfigSave = 2;
-  EXPECT_FALSE(savebothconfig(e.s).ok());
+  EXPECT_FALSE(savebothconfig(e.s, e.said).ok());
   EXPECT_FALSE(Exists(e.sqafixPath()));
 }
 
@@ -185,7 +185,7 @@ TEST(SaveTest, WriteFailingPartWayLeavesFileAndBackup) {
       };
       setrlimit(RLIMIT_FSIZE, &lim);
       e.s.store.SquishChanged = e.s.store.SqaChanged = true;
-      Status st = c.sqafix ? savesqaClick(e.s) : SaveSquishCfg(e.s);
+      Status st = c.sqafix ? savesqaClick(e.s, e.said) : SaveSquishCfg(e.s, e.said);
       const bool flag = c.sqafix ? e.s.store.SqaChanged : e.s.store.SquishChanged;
       _exit(!st.ok() && flag && st.message().find(cfg) != std::string::npos ? 0 : 1);
     }
@@ -201,7 +201,7 @@ TEST(SaveTest, WriteFailingPartWayLeavesFileAndBackup) {
 TEST(SaveTest, LineEndsOfANewFile) {
   WriterEnv e;
   Populate(e);  // the store's shapes are the defaults of a file never read
-  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
   EXPECT_EQ(ReadFile(e.squishPath()).find('\r'), std::string::npos);
 }
 
@@ -209,13 +209,13 @@ TEST(AreaListsTest, AreasLstAndSomeLst) {
   WriterEnv e;
   e.EnableLog(false);
   const std::string lst = e.dir / "Areas.Lst";
-  ASSERT_TRUE(WriteAreasLst(e.s, lst).ok());
+  ASSERT_TRUE(WriteAreasLst(e.s, e.said, lst).ok());
   EXPECT_EQ(ReadFile(lst), "");
   EXPECT_NE(e.LogText().find("Create Areas.lst"), std::string::npos);
 
   e.AddArea("TEST.AREA");
   e.AddArea("OTHER");
-  ASSERT_TRUE(WriteAreasLst(e.s, lst).ok());
+  ASSERT_TRUE(WriteAreasLst(e.s, e.said, lst).ok());
   EXPECT_EQ(ReadFile(lst), "TEST.AREA\nOTHER\n");
 
   const std::string some = e.dir / "some.lst";

@@ -107,14 +107,14 @@ TEST(SquishWriterParallel, SameBytesAsOneThread) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriterEnv e;
-    ReadSquishText(e.s, c.text, "squish.cfg");
+    ReadSquishText(e.s, c.text, "squish.cfg", e.said);
     c.edit(e);
-    const std::string serial = GenerateSquishCfg(e.s, false);  // a small store: one thread
+    const std::string serial = GenerateSquishCfg(e.s, false, e.said);  // a small store: one thread
     for (int threads = 1; threads <= 4; ++threads) {
       for (int block : {1, 2, 3, 7}) {
         SCOPED_TRACE("threads " + std::to_string(threads) + ", areas per block " +
                      std::to_string(block));
-        EXPECT_EQ(GenerateSquishCfg(e.s, false, {threads, block}), serial);
+        EXPECT_EQ(GenerateSquishCfg(e.s, false, e.said, {threads, block}), serial);
       }
     }
   }
@@ -129,16 +129,16 @@ TEST(SquishWriterParallel, SaveOfALargeStore) {
     text += AreaLine("A" + std::to_string(i), 100 + i % 50, 1 + i % 4, i % 3) + "\r\n";
   }
   WriterEnv e;
-  ReadSquishText(e.s, text, "squish.cfg");
+  ReadSquishText(e.s, text, "squish.cfg", e.said);
   RemoveAreas(e, {2999, 1500, 7});
   AddAreas(e, 20, 200);
   ASSERT_GE(e.s.store.AreaCount(), 1000);
   e.EnableLog(true);
-  const std::string serial = GenerateSquishCfg(e.s, false);
+  const std::string serial = GenerateSquishCfg(e.s, false, e.said);
   e.s.log = Log();
 
   e.s.store.SquishChanged = true;
-  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
   EXPECT_FALSE(e.s.store.SquishChanged);
   EXPECT_EQ(ReadFile(e.squishPath()), serial);
 }

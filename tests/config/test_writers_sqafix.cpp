@@ -164,7 +164,7 @@ TEST(SqaFixWriter, SlotsAndTail) {
   e.s.store.LeftDescs.push_back(left);
 
   const std::string fill(14, ' ');  // password column and empty group column
-  EXPECT_EQ(GenerateSqaFixCfg(e.s),
+  EXPECT_EQ(GenerateSqaFixCfg(e.s, e.said),
             "Address 2:10/20\n"
             "DefaultNodeGroups Ac ; old\n"
             "  DefaultNodeGroups X\n"
@@ -194,7 +194,7 @@ TEST(SqaFixWriter, KilledLinkEmptiesTheLastSlot) {
   for (RawLine& l : e.s.store.SqaLines) l.eol = LineEnd::CRLF;
   e.s.store.DefaultNodeGroupsSeen = false;
   e.AddLink(A(2, 10, 1), "a");
-  EXPECT_EQ(GenerateSqaFixCfg(e.s),
+  EXPECT_EQ(GenerateSqaFixCfg(e.s, e.said),
             "Address 2:10/20\r\nDefaultNodeGroups ABx ; old\r\n  DefaultNodeGroups X\r\n"
             "Node    2:10/1.0    a" +
                 std::string(14, ' ') + "\r\n\r\n; end\r\n");
@@ -206,7 +206,7 @@ TEST(SqaFixWriter, EmptyFileGetsJoinedLinks) {
   TAreaRec& a = e.AddArea("A0");
   a.Description = "x";
   a.Group = 'B';
-  EXPECT_EQ(GenerateSqaFixCfg(e.s), "Node    2:10/1.0 a     \"\"\nEchoArea A0 B\t \"x\"\n");
+  EXPECT_EQ(GenerateSqaFixCfg(e.s, e.said), "Node    2:10/1.0 a     \"\"\nEchoArea A0 B\t \"x\"\n");
 }
 
 }  // namespace

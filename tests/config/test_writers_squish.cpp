@@ -129,8 +129,8 @@ TEST(SquishWriter, AreaLineLayout) {
     c.setup(e);
     const bool parma = c.line.empty();
     const std::string want = parma ? head + " -$\t -x2:10/1.0 2.0 .5 \n" : c.line + "\n";
-    EXPECT_EQ(GenerateSquishCfg(e.s, parma), want) << c.name;
-    EXPECT_TRUE(e.platform.messages.empty()) << c.name;
+    EXPECT_EQ(GenerateSquishCfg(e.s, parma, e.said), want) << c.name;
+    EXPECT_TRUE(e.Said(MessageKind::Notice).empty()) << c.name;
   }
 }
 
@@ -162,7 +162,7 @@ TEST(SquishWriter, ContinuationAtTheLengthLimit) {
     TAreaRec& a = e.AddArea("FOO", std::string(c.pathLen, 'p'));
     a.SquishBase = 1;
     ManyLinks(a, 100);
-    const auto lines = SplitLf(GenerateSquishCfg(e.s, false));
+    const auto lines = SplitLf(GenerateSquishCfg(e.s, false, e.said));
     ASSERT_EQ(lines.size(), 2u) << c.pathLen;
     auto [head1, links1] = Parts(lines[0]);
     auto [head2, links2] = Parts(lines[1]);
@@ -197,7 +197,7 @@ TEST(SquishWriter, ContinuationAtTheWordLimit) {
       a.Description = c.desc;
     }
     for (int i = 1; i <= 300; ++i) a.Links.push_back(TAreaLink(A(2, 10, 1, i)));
-    const auto lines = SplitLf(GenerateSquishCfg(e.s, c.parma));
+    const auto lines = SplitLf(GenerateSquishCfg(e.s, c.parma, e.said));
     EXPECT_EQ(Parts(lines[0]).second.size(), c.firstLineLinks) << c.name;
     size_t total = 0;
     for (const auto& l : lines) {
@@ -233,7 +233,7 @@ TEST(SquishWriter, ContinuationFlags) {
     a.SkipMsgs = c.skipMsgs;
     a.MaxDays = c.maxDays;
     ManyLinks(a, 100);
-    const auto lines = SplitLf(GenerateSquishCfg(e.s, false));
+    const auto lines = SplitLf(GenerateSquishCfg(e.s, false, e.said));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Parts(lines[1]).first, "EchoArea FOO p " + c.flags) << c.flags;
   }
@@ -245,14 +245,14 @@ TEST(SquishWriter, ReadOnlyPartSpansLines) {
   WriterEnv e;
   TAreaRec& a = e.AddArea("FOO", "p");
   ManyLinks(a, 100, 100);
-  const std::string text = GenerateSquishCfg(e.s, false);
+  const std::string text = GenerateSquishCfg(e.s, false, e.said);
   const auto lines = SplitLf(text);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0].find('\t'), std::string::npos);
   for (const auto& l : lines) EXPECT_LT(l.size(), 1024u);
 
   WriterEnv back;
-  ReadSquishText(back.s, text, "squish.cfg");
+  ReadSquishText(back.s, text, "squish.cfg", back.said);
   ASSERT_EQ(back.s.store.AreaCount(), 1);
   const TListLink& got = back.s.store.Area(0).Links;
   ASSERT_EQ(got.size(), 100u);
@@ -269,7 +269,7 @@ TEST(SquishWriter, EveryLineTakesAnAddress) {
     TAreaRec& a = e.AddArea("FOO", longPath ? std::string(1100, 'p') : "p");
     if (!longPath) a.ExtraFlags = {"-" + std::string(1100, 'f')};
     ManyLinks(a, 3, 1);
-    const auto lines = SplitLf(GenerateSquishCfg(e.s, false));
+    const auto lines = SplitLf(GenerateSquishCfg(e.s, false, e.said));
     // The first line: the read-only address alone and the separator; with the long path
     // every later line takes one link, else the short continuation lines take the rest.
     ASSERT_EQ(lines.size(), longPath ? 4u : 2u) << longPath;
@@ -317,7 +317,7 @@ TEST(SquishWriter, LinesStayWithinWhatTheTosserReads) {
     WriterEnv e;
     TAreaRec& a = e.AddArea("FOO", "c:\\msg\\foo");
     c.fill(a);
-    const std::string text = GenerateSquishCfg(e.s, false);
+    const std::string text = GenerateSquishCfg(e.s, false, e.said);
     const auto lines = SplitLf(text);
     ASSERT_GT(lines.size(), 1u);
     for (const auto& l : lines) {
@@ -325,7 +325,7 @@ TEST(SquishWriter, LinesStayWithinWhatTheTosserReads) {
       EXPECT_LE(Words(l), 127);
     }
     WriterEnv back;
-    ReadSquishText(back.s, text, "squish.cfg");
+    ReadSquishText(back.s, text, "squish.cfg", back.said);
     ASSERT_EQ(back.s.store.AreaCount(), 1);
     const TAreaRec& b = back.s.store.Area(0);
     EXPECT_EQ(b.HasPassiveFlag, a.HasPassiveFlag);
@@ -357,11 +357,12 @@ TEST(SquishWriter, WordsTheTosserCannotTakeAreReported) {
   e.AddArea(std::string(64, 'T'));
   for (int i = 0; i < 12; ++i) e.AddArea("MANY" + std::to_string(i)).BadWords = {"2:" + w63};
 
-  ASSERT_TRUE(SaveSquishCfg(e.s).ok());
+  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
   const std::string text = tvtest::ReadFile(e.squishPath());
   EXPECT_NE(text.find(" -" + w63), std::string::npos);  // written as it is
-  ASSERT_EQ(e.platform.warnings.size(), 1u);
-  const std::string& shown = e.platform.warnings[0];
+  ASSERT_EQ(e.Said(MessageKind::Warning).size(), 1u);
+  const std::string shown = e.Said(MessageKind::Warning)[0];
+  EXPECT_TRUE(e.platform.warnings.empty());  // said, for the caller to show
   EXPECT_TRUE(shown.starts_with(
       e.squishPath() + " was saved, but the tosser cannot read words of 64 characters or more"))
       << shown;
@@ -380,20 +381,20 @@ TEST(SquishWriter, WordsTheTosserCannotTakeAreReported) {
   EXPECT_EQ(log.find("Warning: area FINE"), std::string::npos);
 
   // Save as warns the same way; a store without such words says nothing.
-  ASSERT_TRUE(SaveSquishCfgAs(e.s, e.dir / "copy.cfg").ok());
-  EXPECT_EQ(e.platform.warnings.size(), 2u);
+  ASSERT_TRUE(SaveSquishCfgAs(e.s, e.dir / "copy.cfg", e.said).ok());
+  EXPECT_EQ(e.Said(MessageKind::Warning).size(), 2u);
   WriterEnv quiet;
   quiet.AddArea("FINE", "c:\\" + std::string(60, 'p'));
-  ASSERT_TRUE(SaveSquishCfg(quiet.s).ok());
-  EXPECT_TRUE(quiet.platform.warnings.empty());
+  ASSERT_TRUE(SaveSquishCfg(quiet.s, quiet.said).ok());
+  EXPECT_TRUE(quiet.Said(MessageKind::Warning).empty());
 
   // A hub's store, generated in blocks on several threads: the areas come out in file order.
   WriterEnv hub;
   for (int i = 0; i < 1500; ++i)
     hub.AddArea("A" + std::to_string(i), i % 700 == 3 ? "c:\\" + std::string(70, 'p') : "p");
-  ASSERT_TRUE(SaveSquishCfg(hub.s).ok());
-  ASSERT_EQ(hub.platform.warnings.size(), 1u);
-  const std::string& listed = hub.platform.warnings[0];
+  ASSERT_TRUE(SaveSquishCfg(hub.s, hub.said).ok());
+  ASSERT_EQ(hub.Said(MessageKind::Warning).size(), 1u);
+  const std::string listed = hub.Said(MessageKind::Warning)[0];
   const size_t a3 = listed.find("\rA3: "), a703 = listed.find("\rA703: "),
                a1403 = listed.find("\rA1403: ");
   EXPECT_TRUE(a3 < a703 && a703 < a1403 && a1403 != std::string::npos) << listed;
@@ -405,14 +406,14 @@ TEST(SquishWriter, ParmaLimitAndMessage) {
   e.s.settings.Parma = true;
   TAreaRec& a = e.AddArea("BIG", "p");
   ManyLinks(a, 400, 1);
-  const auto lines = SplitLf(GenerateSquishCfg(e.s, true));
+  const auto lines = SplitLf(GenerateSquishCfg(e.s, true, e.said));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_LT(lines[0].size(), 4095u);
   EXPECT_GT(lines[0].size(), 4095u - 40);
   EXPECT_GT(Words(lines[0]), 127);
   EXPECT_EQ(Parts(lines[0]).second.front(), "-x2:5000/1000.0");
-  ASSERT_EQ(e.platform.messages.size(), 1u);
-  EXPECT_EQ(e.platform.messages[0],
+  ASSERT_EQ(e.Said(MessageKind::Notice).size(), 1u);
+  EXPECT_EQ(e.Said(MessageKind::Notice)[0],
             "слишком длинная строка!(Area:BIG)! а Parma Tosser не поддерживает разбиение на "
             "несколько строк. выберите более короткий вид адреса!\rLine too long!(Area:BIG)! "
             "Parma Tosser do not support multi-line list of links. Choose shorter addres length");
@@ -445,7 +446,7 @@ TEST(SquishWriter, SlotsTakeTheAreasInOrder) {
     for (RawLine& l : e.s.store.SquishLines) l.eol = c.eol;
     if (!c.finalEol) e.s.store.SquishLines.back().eol = LineEnd::None;
     e.s.store.SquishShape = FileShape{c.eol, c.finalEol, c.tail};
-    EXPECT_EQ(GenerateSquishCfg(e.s, false), c.want) << c.name;
+    EXPECT_EQ(GenerateSquishCfg(e.s, false, e.said), c.want) << c.name;
   }
 }
 

@@ -13,7 +13,7 @@ void Toggle(OpsEnv& e) { ToggleReadOnly(e.s, e.h, {0, 0}); }
 TEST(History, UndoingBackToTheSaveClearsThatSidesFlag) {
   OpsEnv e;
   Toggle(e);                                       // squish.cfg side only
-  ASSERT_TRUE(tv::SaveSquishCfg(e.s).ok());        // the saved state: after the toggle
+  ASSERT_TRUE(tv::SaveSquishCfg(e.s, e.said).ok());        // the saved state: after the toggle
   SortAreas(e.s, e.h, tv::AreaSortOrder::ByName);  // both sides
   EXPECT_TRUE(e.s.store.SquishChanged && e.s.store.SqaChanged);
 
@@ -29,7 +29,7 @@ TEST(History, UndoingBackToTheSaveClearsThatSidesFlag) {
   EXPECT_TRUE(e.s.store.SquishChanged && e.s.store.SqaChanged);
 
   // A save of sqafix.cfg alone marks only its own side saved; the history survives it.
-  ASSERT_TRUE(tv::savesqaClick(e.s).ok());
+  ASSERT_TRUE(tv::savesqaClick(e.s, e.said).ok());
   EXPECT_TRUE(e.s.store.SquishChanged);
   e.h.Undo(e.s);
   EXPECT_FALSE(e.s.store.SquishChanged);
@@ -39,7 +39,7 @@ TEST(History, UndoingBackToTheSaveClearsThatSidesFlag) {
 TEST(History, ANewCommandAfterUndoDropsTheRedoAndTheSavedStateBeyondIt) {
   OpsEnv e;
   Toggle(e);
-  ASSERT_TRUE(tv::SaveSquishCfg(e.s).ok());
+  ASSERT_TRUE(tv::SaveSquishCfg(e.s, e.said).ok());
   e.h.Undo(e.s);
   TogglePassthru(e.s, e.h, 1);
   EXPECT_FALSE(e.h.CanRedo());

@@ -44,6 +44,7 @@ struct OpsEnv {
   tv::ScriptedPlatform platform;
   tv::Session s;
   tv::ops::History h;
+  tv::Messages said;
 
   explicit OpsEnv(size_t steps = tv::ops::History::kDefaultSteps,
                   size_t bytes = tv::ops::History::kDefaultBytes)
@@ -55,14 +56,15 @@ struct OpsEnv {
     s.log = tv::Log(dir / "tallivar.log", true, false);
     WriteFile(dir / "squish.cfg", kOpsSquish);
     WriteFile(dir / "sqafix.cfg", kOpsSqafix);
-    EXPECT_TRUE(tv::ReadSqaFixConfig(s).ok());
-    EXPECT_TRUE(tv::ReadSquishConfig(s).ok());
+    EXPECT_TRUE(tv::ReadSqaFixConfig(s, said).ok());
+    EXPECT_TRUE(tv::ReadSquishConfig(s, said).ok());
     s.store.SquishChanged = s.store.SqaChanged = s.store.LinksStale = false;
   }
 
   // Both files as a save would write them now.
   std::string Bytes() {
-    return tv::GenerateSquishCfg(s, false) + "\n--\n" + tv::GenerateSqaFixCfg(s);
+    tv::Messages unused;
+    return tv::GenerateSquishCfg(s, false, unused) + "\n--\n" + tv::GenerateSqaFixCfg(s, unused);
   }
 
   int Area(const std::string& tag) const {

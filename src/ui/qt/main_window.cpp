@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config/load.h"
 #include "config/writers.h"
-#include "core/startup.h"
 #include "ui/qt/grid_model.h"
 #include "ui/qt/grid_view.h"
 
@@ -79,8 +79,7 @@ MainWindow::MainWindow(Session& s, QWidget* parent) : QMainWindow(parent), s_(s)
   grids_.StartupFill();
   RefreshStatusBar();
   grid1_->setFocus();
-  // The password list and the notes.
-  FinishStartup(s_);
+  // The start-up reads the notes next when they are shown.
   notesRead_ = s_.settings.ShowNote;
 }
 
@@ -198,21 +197,25 @@ bool MainWindow::SaveLastChanges() {
 }
 
 Status MainWindow::ReloadFiles() {
-  if (Status st = ReloadConfigs(s_); !st.ok()) return st;
+  Messages said;
+  const Status read = ReloadConfigs(s_, said);
+  Speak(s_, said);
+  if (!read.ok()) return read;
   setWindowTitle(QString::fromStdString(WindowCaption(s_)));
   appTitle_ = QString::fromStdString(ApplicationTitle(s_));
   if (qApp) qApp->setProperty("applicationTitle", appTitle_);
   s_.platform.SetTitle(ApplicationTitle(s_));
   grids_.StartupFill();
   RefreshStatusBar();
-  FinishStartup(s_);
+  ReadSideFiles(s_, said);
+  Speak(s_, said);
   return Status::Ok();
 }
 
 void MainWindow::FormClose() {
   if (closed_) return;
   closed_ = true;
-  Shutdown(s_);
+  emit shutDown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

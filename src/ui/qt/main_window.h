@@ -1,8 +1,9 @@
 // TForm1, the main window: tool bar, the two pages with the areas and links grids, the status
 // bar and the main menu. Its construction does the window's part of the start-up (caption and
-// title, Maximize, the link index and both grids, the tool bar icons, then the password list
-// and notes); closing asks whether to save and then runs the shut-down. Every prompt goes
-// through the session's platform, so tests drive the window with a scripted one.
+// title, Maximize, the link index and both grids, the tool bar icons); the start-up reads the
+// password list and the notes after it. Closing asks whether to save and then signals
+// shutDown, for the shut-down sequence. Every prompt goes through the session's platform, so
+// tests drive the window with a scripted one.
 #pragma once
 
 #include <QMainWindow>
@@ -31,7 +32,8 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `s` has been through Startup and must outlive the window.
+  // `s` has been through Startup and must outlive the window; FinishStartup follows the
+  // construction.
   explicit MainWindow(Session& s, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -72,6 +74,10 @@ class MainWindow : public QMainWindow {
   // window's dropped), then the window's start-up steps: caption, grids, password list, notes.
   // On failure the window keeps what it had.
   Status ReloadFiles();
+
+ signals:
+  // The window has closed for good (after the save prompt): the run's shut-down is due.
+  void shutDown();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

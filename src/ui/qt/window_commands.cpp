@@ -195,7 +195,10 @@ void MainWindow::Saveconfigas1Click() {
       "Save Squish.Cfg as ...", "cfg",
       "Config files (*.cfg)|*.cfg|Text files (*.txt)|*.txt|All files (*.*)|*.*");
   if (!path) return;
-  Reported(tv::SaveSquishCfgAs(s_, *path));
+  Messages said;
+  const Status st = tv::SaveSquishCfgAs(s_, *path, said);
+  Speak(s_, said);
+  Reported(st);
 }
 
 void MainWindow::savesqaClick() { Save(SaveWhat::SqaFix); }

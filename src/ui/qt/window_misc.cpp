@@ -17,7 +17,9 @@ void MainWindow::Options1Click() {
   // them now, so that the next information window has them.
   if (s_.settings.ShowNote && !notesRead_ && s_.settings.NoteFile != "-" &&
       FileExists(s_.settings.NoteFile)) {
-    ReadNotes(s_);
+    Messages said;
+    ReadNotes(s_, said);
+    Speak(s_, said);
     notesRead_ = true;
   }
 }

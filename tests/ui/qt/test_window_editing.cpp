@@ -43,7 +43,9 @@ struct Editing : tvtest::WindowEnv {
     return out;
   }
   std::string Bytes() {
-    return tv::GenerateSquishCfg(session, false) + "\n--\n" + tv::GenerateSqaFixCfg(session);
+    tv::Messages unused;
+    return tv::GenerateSquishCfg(session, false, unused) + "\n--\n" +
+           tv::GenerateSqaFixCfg(session, unused);
   }
   bool Flags(bool squish, bool sqa) {
     return session.store.SquishChanged == squish && session.store.SqaChanged == sqa;

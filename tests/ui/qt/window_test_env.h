@@ -3,13 +3,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QObject>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/scripted_platform.h"
 #include "core/session.h"
-#include "core/startup.h"
 #include "ui/qt/example_config.h"
 #include "ui/qt/main_window.h"
 
@@ -29,8 +30,12 @@ struct WindowEnv {
     App();
     started = tv::Startup(session, {});
   }
+  // The window as the windowed run makes it: the start-up finished after its construction, the
+  // shut-down run when it closes.
   tv::MainWindow& Open() {
     window = std::make_unique<tv::MainWindow>(session);
+    QObject::connect(window.get(), &tv::MainWindow::shutDown, [this] { tv::Shutdown(session); });
+    tv::FinishStartup(session);
     return *window;
   }
   std::string Log() const { return ReadFile(cfg.log); }

@@ -1,7 +1,7 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include "cli/batch.h"
-#include "config/readers.h"
+#include "config/load.h"
 
 namespace tv {
 namespace {
@@ -16,29 +16,6 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 }
 
 }  // namespace
-
-Status ReadConfigs(Session& s) {
-  s.log.Debug("parsing SQAFIX.CFG");
-  s.store.MainAddr = TFidoAddr{2, 0, 0, 0};
-  // A hub's squish.cfg is read on other threads meanwhile.
-  SquishReadAhead squish(s);
-  if (Status st = ReadSqaFixConfig(s); !st.ok()) return st;
-  s.log.Debug("parsing SQUISH.CFG");
-  return squish.Finish();
-}
-
-Status ReloadConfigs(Session& s) {
-  // Read in a session of its own, so that the store stays whole for the window meanwhile (a
-  // message shown on the way lets it repaint).
-  Session fresh(s.platform, s.ini.path(), s.oem.OemName());
-  fresh.settings = s.settings;
-  fresh.log = s.log;
-  fresh.exeDir = s.exeDir;
-  fresh.baseName = s.baseName;
-  if (Status st = ReadConfigs(fresh); !st.ok()) return st;
-  s.store = std::move(fresh.store);
-  return Status::Ok();
-}
 
 StartupResult Startup(Session& s, const std::vector<std::string>& params) {
   if (IsUsageError(params)) {
@@ -64,9 +41,12 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
   }
   s.log.Line(std::string("Start ") + kVersionText);
 
-  if (Status st = ReadConfigs(s); !st.ok()) {
-    s.log.Line(st.message());
-    s.platform.ShowError(st.message());
+  Messages said;
+  const Status read = ReadConfigs(s, said);
+  Speak(s, said);
+  if (!read.ok()) {
+    s.log.Line(read.message());
+    s.platform.ShowError(read.message());
     return {false, 1};
   }
 
@@ -81,20 +61,10 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
   return {true, 0};
 }
 
-std::string WindowCaption(const Session& s) {
-  return "[" + AddrFull(s.store.MainAddr, s.settings.PointZero) + "]   Tallivar";
-}
-
-std::string ApplicationTitle(const Session& s) {
-  return "Tallivar  [" + AddrFull(s.store.MainAddr, s.settings.PointZero) + "]";
-}
-
 void FinishStartup(Session& s) {
-  if (s.store.PwdListSet)
-    ApplyPasswordList(s);  // logs "parsing passwordlist" itself
-  else
-    s.log.Debug("parsing passwordlist");
-  if (s.settings.ShowNote) ReadNotes(s);  // logs "parsing notes" itself
+  Messages said;
+  ReadSideFiles(s, said);
+  Speak(s, said);
   s.log.Debug("formcreate close");
 }
 

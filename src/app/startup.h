@@ -1,6 +1,6 @@
 // The start-up and shut-down sequence of a run, over the store and the platform. The window's
 // own steps (caption, grids, tool bar) are done by the window between Startup and
-// FinishStartup.
+// FinishStartup; the window's close runs Shutdown.
 #pragma once
 
 #include <string>
@@ -23,18 +23,7 @@ struct StartupResult {
 // cannot be opened gives exit code 1.
 StartupResult Startup(Session& s, const std::vector<std::string>& params);
 
-// Start-up steps 6 and 7: sqafix.cfg and squish.cfg read into the store (which is empty), with
-// the reconciliation. An error Status ("Error open file ...") when one cannot be read.
-Status ReadConfigs(Session& s);
-// Both files read again into a fresh store that replaces the session's; on failure the store is
-// left as it was. Used when the files were changed by another program since they were read.
-Status ReloadConfigs(Session& s);
-
-// The caption "[<main address>]   Tallivar" and the title "Tallivar  [<main address>]".
-std::string WindowCaption(const Session& s);
-std::string ApplicationTitle(const Session& s);
-
-// Step 15: the password list and, when ShowNote is on, the notes.
+// Steps 15 and 16: the password list and, when ShowNote is on, the notes.
 void FinishStartup(Session& s);
 
 // The closing log lines of a windowed run.

@@ -1,8 +1,8 @@
 // The start-up and shut-down sequence over real files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "core/scripted_platform.h"
-#include "core/startup.h"
 #include "support/testutil.h"
 
 namespace {
@@ -77,6 +77,26 @@ TEST_F(StartupFixture, ThreeParametersRunTheBatchModeAndExit) {
   EXPECT_FALSE(r.runWindow);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(ReadFile(dir / "squish.cfg").find("-x2:5020/52.0"), std::string::npos);
+}
+
+// The readers only say; the start-up shows and logs what they said in the order of its steps:
+// sqafix.cfg's messages, squish.cfg's, then the reconciliation's.
+TEST_F(StartupFixture, ReadersMessagesAreShownAndLoggedInOrder) {
+  WriteFile(dir / "sqafix.cfg",
+            "Address 2:5020/9999\r\nNode 2:50x/1 PW A\r\nEchoArea FOO A\r\nEchoArea GONE A\r\n");
+  WriteFile(dir / "squish.cfg", "EchoArea FOO path -$ 2:5020/52 -x7/x\r\n");
+  tv::Session s(platform, ini);
+  ASSERT_TRUE(tv::Startup(s, {}).runWindow);
+  const std::string sqafix =
+      "\"2:50x/1\" is not valid FIDO-address (" + (dir / "sqafix.cfg") + "; NODE )";
+  const std::string squish =
+      "\"7/x\" is not valid FIDO-address (" + (dir / "squish.cfg") + "; line 1)";
+  EXPECT_EQ(
+      platform.messages,
+      (std::vector<std::string>{
+          sqafix, squish, "Something wrong in Area Description\rneed to synchronize configs"}));
+  EXPECT_EQ(LogMessages(dir / "tallivar.log"),
+            (std::vector<std::string>{"Start Tallivar version 0.30_5 alpha", sqafix, squish}));
 }
 
 TEST_F(StartupFixture, ConfigurationThatCannotBeOpenedEndsWithOne) {

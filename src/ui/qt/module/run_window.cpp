@@ -1,14 +1,13 @@
-#include "ui/qt/app.h"
+#include "ui/qt/module/run_window.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/install_layout.h"
 #include "core/session.h"
-#include "core/settings.h"
-#include "core/startup.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
 
@@ -27,8 +26,11 @@ int RunGui(int argc, char** argv) {
   if (!r.runWindow) return r.exitCode;
 
   MainWindow window(session);
+  QObject::connect(&window, &MainWindow::shutDown, [&session] { Shutdown(session); });
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());
+  // The password list and the notes.
+  FinishStartup(session);
   // Without a window manager (a bare X server) the maximised state alone does not size the
   // window; give it the screen's available area as well.
   if (window.isMaximized() || (window.windowState() & Qt::WindowMaximized)) {
