@@ -2,6 +2,8 @@
 // follow the selection each time they open, the context menu PopupMenu1, the four sorts and the
 // find dialog. The states come from ui/menu_states; the commands from ui/grid_commands.
 #include <QMenu>
+#include <QShortcut>
+#include <QTabWidget>
 
 #include "ui/grid_commands.h"
 #include "ui/qt/find_dialog.h"
@@ -44,6 +46,14 @@ void MainWindow::ConnectEditing() {
   on("Redo1", [this] { tv::Redo1Click(grids_); });
   on("Passthru1", [this] { tv::Passthru1Click(grids_); })->setCheckable(true);
   on("ReadOnly1", [this] { tv::ReadOnly1Click(grids_); })->setCheckable(true);
+  // Ctrl+Tab and Ctrl+Shift+Tab switch between the two pages (the grids would take them for a
+  // Tab).
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
+    auto* next = new QShortcut(keys, this);
+    connect(next, &QShortcut::activated, this,
+            [this] { pages_->setCurrentIndex(1 - pages_->currentIndex()); });
+  }
   on("Insert1", [this] { tv::Insert1Click(grids_); });
   on("Delete1", [this] { tv::Delete1Click(grids_); });
   on("Edit1", [this] { tv::Edit1Click(grids_); });
@@ -74,6 +84,8 @@ void MainWindow::SetSelectionItems(QAction* item, SelectionItems which) {
     item->setMenu(static_cast<QMenu*>(nullptr));
     old->deleteLater();
   }
+  // A plain command can carry a tick; a sub-menu of the three actions cannot.
+  item->setCheckable(which == SelectionItems::None);
   if (which == SelectionItems::None) return;
   auto* sub = new QMenu(this);
   sub->setObjectName(item->objectName() + QStringLiteral("Selection"));

@@ -148,15 +148,21 @@ TEST(WindowEditing, PassthruKeyOnOneRowAndOnThree) {
                                       "Clear passthru R50.SYSOP", "Set passthru LOCAL.TEST"}));
   EXPECT_TRUE(e.Flags(true, false));
   EXPECT_FALSE(e.session.store.LinksStale);
+  const std::string after = e.Bytes();
   Key(e.areas(), Qt::Key_Backspace, Qt::AltModifier);
   Key(e.areas(), Qt::Key_Backspace, Qt::AltModifier);
   EXPECT_EQ(e.Bytes(), before);
   EXPECT_TRUE(e.Flags(false, false));
+  EXPECT_EQ(e.areas()->rowMark(1), tv::RowMarkKind::Normal);
+  Key(e.areas(), Qt::Key_Y, Qt::ControlModifier);
+  Key(e.areas(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(e.Bytes(), after);
+  EXPECT_EQ(e.Logged().back(), "Redo Set passthru LOCAL.TEST");
   // Ctrl let go before the P: still Ctrl+P.
   ClickCell(e.areas(), 3, 1);
   QTest::keyPress(e.areas(), Qt::Key_P, Qt::ControlModifier);
   QTest::keyRelease(e.areas(), Qt::Key_P);
-  EXPECT_EQ(e.session.store.Area(2).Passthru, 1);
+  EXPECT_EQ(e.session.store.Area(2).Passthru, 0);
 }
 
 TEST(WindowEditing, InsertAsksForTheLink) {

@@ -243,7 +243,11 @@ TEST(WindowMenus, SortsAndTheEditMenu) {
 
 TEST(WindowMenus, MenusByKeyboard) {
   Menus e;
+  // Ctrl+A is "Save Squish config as ...", not the grid's select-all.
   ClickCell(e.areas(), 1, 1);
+  Key(e.areas(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(e.platform.dialogs, std::vector<std::string>{"Save Squish.Cfg as ..."});
+  EXPECT_EQ(e.w.grids().StringGrid1.Selection(), (tv::GridRect{1, 1, 1, 1}));
   Key(e.areas(), Qt::Key_E, Qt::AltModifier);
   EXPECT_EQ(QApplication::activePopupWidget(), e.Menu("EditMenu1"));
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -253,6 +257,14 @@ TEST(WindowMenus, MenusByKeyboard) {
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
   EXPECT_EQ(QApplication::activePopupWidget(), e.Menu("EditMenu1"));
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTest::keyClick(e.w.menuBar(), Qt::Key_Escape);
+  // Ctrl+Tab and Ctrl+Shift+Tab switch the pages; the grid shown takes the keys.
+  Key(e.areas(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(e.w.grids().ActivePage(), tv::Page::Links);
+  EXPECT_TRUE(e.links()->hasFocus());
+  Key(e.links(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(e.w.grids().ActivePage(), tv::Page::Areas);
+  EXPECT_TRUE(e.areas()->hasFocus());
 }
 
 TEST(WindowMenus, HeadersFitAndSelectNothing) {
@@ -284,6 +296,13 @@ TEST(WindowMenus, HeadersFitAndSelectNothing) {
   QCoreApplication::processEvents();
   EXPECT_EQ(e.session.store.Area(2).Tag, "SU.GENERAL");
   EXPECT_EQ(tvtest::LogMessages(e.cfg.log).back(), "Move area SU.GENERAL from 0 to 2 position");
+  EXPECT_EQ(e.Action("Undo1")->text(), "Undo Move area");
+  e.Action("Undo1")->trigger();
+  EXPECT_EQ(e.Tags(), "SU.GENERAL R50.SYSOP LOCAL.TEST");
+  EXPECT_EQ(g1.Cell(1, 1), "SU.GENERAL");
+  EXPECT_FALSE(e.session.store.SquishChanged || e.session.store.SqaChanged);
+  e.Action("Redo1")->trigger();
+  EXPECT_EQ(e.Tags(), "R50.SYSOP LOCAL.TEST SU.GENERAL");
 
   // The number column is sized by its right edge.
   const int width = rows->width();
