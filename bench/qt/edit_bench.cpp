@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
 #include "app/startup.h"
+#include "core/session.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
@@ -204,6 +204,10 @@ int main(int argc, char** argv) {
             QItemSelectionModel::ClearAndSelect);
       },
       [&] { KeyClick(view, Qt::Key_Space); }, 100);
+  // The block stays selected: every cell copied (the clipboard's own work included).
+  b.Time(
+      "copy every cell (Ctrl+C)", [] {}, [&] { KeyClick(view, Qt::Key_C, Qt::ControlModifier); },
+      1000, false);
   for (auto [name, item] :
        {std::pair{"sort by name", "byName1"}, std::pair{"sort by group", "byGroup1"},
         std::pair{"sort by description", "byDescription1"},
