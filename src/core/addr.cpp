@@ -222,24 +222,29 @@ std::string AddrPoint(const TFidoAddr& a) {
   return Text([&](char* p) { return PutAddrPoint(p, a); });
 }
 
-std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFidoAddr& a,
-                                      bool pointZero) {
+char* PutAddrScreen(char* p, int kind, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {
   const bool sameNet = ref && ref->Net == a.Net;
   switch (kind) {
     case 1:
-      return AddrFull(a, pointZero);
+      return PutAddrFull(p, a, pointZero);
     case 2:
-      return AddrNet(a, pointZero);
+      return PutAddrNet(p, a, pointZero);
     case 3:
-      return sameNet ? AddrNode(a, pointZero) : AddrNet(a, pointZero);
+      return sameNet ? PutAddrNode(p, a, pointZero) : PutAddrNet(p, a, pointZero);
     case 4:
-      if (!sameNet) return AddrNet(a, pointZero);
-      if (ref->Node != a.Node) return AddrNode(a, pointZero);
-      if (!pointZero && a.Point == 0) return AddrNode(a, false);
-      return AddrPoint(a);
+      if (!sameNet) return PutAddrNet(p, a, pointZero);
+      if (ref->Node != a.Node) return PutAddrNode(p, a, pointZero);
+      if (!pointZero && a.Point == 0) return PutAddrNode(p, a, false);
+      return PutAddrPoint(p, a);
     default:
-      return std::nullopt;
+      return nullptr;
   }
+}
+
+std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFidoAddr& a,
+                                      bool pointZero) {
+  if (kind < 1 || kind > 4) return std::nullopt;
+  return Text([&](char* p) { return PutAddrScreen(p, kind, ref, a, pointZero); });
 }
 
 std::string AddrFile(int level, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {

@@ -77,6 +77,9 @@ int AddrFullLen(const TFidoAddr& a, bool pointZero);
 // Any other kind gives no text.
 std::optional<std::string> AddrScreen(int kind, const TFidoAddr* reference, const TFidoAddr& a,
                                       bool pointZero);
+// The same written in place, as the Put forms above; nullptr for a kind outside 1..4.
+char* PutAddrScreen(char* p, int kind, const TFidoAddr* reference, const TFidoAddr& a,
+                    bool pointZero);
 
 // Configuration-file form at `level` (AddressLength) against the address written just before
 // (none for the first of a chain). Reads back to `a` when parsed against `reference`.
