@@ -243,10 +243,8 @@ char* PutAddrScreen(char* p, int kind, const TFidoAddr* ref, const TFidoAddr& a,
 
 std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFidoAddr& a,
                                       bool pointZero) {
-  char text[kAddrTextMax];
-  const char* end = PutAddrScreen(text, kind, ref, a, pointZero);
-  if (!end) return std::nullopt;
-  return std::string(text, static_cast<size_t>(end - text));
+  if (kind < 1 || kind > 4) return std::nullopt;
+  return Text([&](char* p) { return PutAddrScreen(p, kind, ref, a, pointZero); });
 }
 
 std::string AddrFile(int level, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {

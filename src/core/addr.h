@@ -74,9 +74,10 @@ char* PutAddrFile(char* p, int level, const TFidoAddr* reference, const TFidoAdd
 int AddrFullLen(const TFidoAddr& a, bool pointZero);
 
 // Screen form of kind 1..4 against an optional reference (only Net and Node are compared).
-// Any other kind gives no text. PutAddrScreen writes it in place; nullptr for no text.
+// Any other kind gives no text.
 std::optional<std::string> AddrScreen(int kind, const TFidoAddr* reference, const TFidoAddr& a,
                                       bool pointZero);
+// The same written in place, as the Put forms above; nullptr for a kind outside 1..4.
 char* PutAddrScreen(char* p, int kind, const TFidoAddr* reference, const TFidoAddr& a,
                     bool pointZero);
 

@@ -11,17 +11,23 @@ const TAreaRec* AreasGrid::AreaAt(int row) const {
   return &s_.store.Area(row - 1);
 }
 
-std::string AreasGrid::SlotText(const TAreaRec& area, int slot) const {
+char* AreasGrid::PutSlotText(char* p, const TAreaRec& area, int slot) const {
   const int nLinks = static_cast<int>(area.Links.size());
   const int nPassive = showPassive_ ? static_cast<int>(area.PassiveLinks.size()) : 0;
-  if (slot < 0 || slot >= nLinks + nPassive) return {};
+  if (slot < 0 || slot >= nLinks + nPassive) return p;
   auto entry = [&](int k) -> const TFidoAddr& {
     return k < nLinks ? area.Links[static_cast<size_t>(k)]
                       : area.PassiveLinks[static_cast<size_t>(k - nLinks)];
   };
   // The reference chain runs through the links and on into the passive links.
   const TFidoAddr& ref = slot == 0 ? mainAddr_ : entry(slot - 1);
-  return AddrScreen(addrKind_, &ref, entry(slot), pointZero_).value_or(std::string());
+  char* end = PutAddrScreen(p, addrKind_, &ref, entry(slot), pointZero_);
+  return end ? end : p;
+}
+
+std::string AreasGrid::SlotText(const TAreaRec& area, int slot) const {
+  char buf[kAddrTextMax];
+  return std::string(buf, PutSlotText(buf, area, slot));
 }
 
 void AreasGrid::RewriteLinkCells(int row, bool withPassive) {

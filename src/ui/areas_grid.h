@@ -47,6 +47,9 @@ class AreasGrid : public GridState {
 
   // The screen text of link slot `slot` (0-based) of `area` with the fill's address form.
   std::string SlotText(const TAreaRec& area, int slot) const;
+  // The same written at `p` (kAddrTextMax bytes of room), giving its end (`p` for an empty
+  // slot): for a search through a hub's million link cells.
+  char* PutSlotText(char* p, const TAreaRec& area, int slot) const;
 
   // A command's rewrite of one row's link cells after it changed the area's Links: each entry
   // in its screen form without a reference address (so the short forms show net/node until the

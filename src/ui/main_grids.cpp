@@ -20,6 +20,7 @@ void MainGrids::StartupFill(bool linkIndexBuilt) {
   // The store is new (start-up, or the files read again): no step of the history fits it.
   history.Clear();
   SetActivePage(Page::Areas);
+  if (OnHistoryChanged) OnHistoryChanged();
 }
 
 GridState& MainGrids::ActiveGrid() {
@@ -45,6 +46,11 @@ void MainGrids::RefillLinksIfShown() {
 }
 
 void MainGrids::Apply(const ops::Change& c) {
+  ApplyToGrids(c);
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
+void MainGrids::ApplyToGrids(const ops::Change& c) {
   if (!c.refused.empty()) {
     s_.platform.ShowMessage(c.refused);
     return;

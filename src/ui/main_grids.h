@@ -69,11 +69,14 @@ class MainGrids {
 
   std::function<void(Page)> OnPageChanged;
   std::function<void(bool)> OnAreasMenuEnabled;
+  // Told after every Apply and StartupFill: the history may have changed (Edit › Undo, Redo).
+  std::function<void()> OnHistoryChanged;
 
  private:
   void RefillLinksIfShown();
   // AreasToLinks, and LinkWidth for the links it added.
   void RebuildLinkIndex();
+  void ApplyToGrids(const ops::Change& c);
 
   Page page_ = Page::Areas;
   bool areasMenuEnabled_ = true;

@@ -54,6 +54,16 @@ void GridModel::GridCellsChanged(int row, int col) {
   }
 }
 
+void GridModel::GridBlockChanged(const GridRect& b) {
+  const int rows = rowCount(), cols = columnCount();
+  const int top = std::max(b.Top, 1), bottom = std::min(b.Bottom, rows);
+  if (b.Top <= 0 && cols > 0) emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  if (top > bottom) return;
+  if (b.Left <= 0) emit headerDataChanged(Qt::Vertical, top - 1, bottom - 1);
+  const int left = std::max(b.Left, 1), right = std::min(b.Right, cols);
+  if (left <= right) emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+}
+
 void GridModel::GridCurrentChanged() { emit currentMoved(); }
 
 }  // namespace tv

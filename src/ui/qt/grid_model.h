@@ -28,6 +28,8 @@ class GridModel : public QAbstractTableModel, public GridObserver {
   void GridRefilled() override;
   void GridCellsChanged(int row, int col) override;
   void GridCurrentChanged() override;
+  // One signal for the whole block (a selection command over a hub's grid), not one per row.
+  void GridBlockChanged(const GridRect& block) override;
 
  signals:
   void refilled();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <algorithm>
@@ -14,6 +15,9 @@ const QColor kGrey(128, 128, 128);
 const QColor kBlue(0, 0, 255);
 const QColor kMaroon(128, 0, 0);
 const QColor kGreen(0, 128, 0);
+constexpr int kPassthruBar = 7;
+constexpr int kNormalBar = 12;
+constexpr int kEdgeGrip = 4;  // pixels at the number column's right edge that size it
 
 QRect ToRect(const BarRect& b) { return QRect(b.x, b.y, b.w, b.h); }
 
@@ -41,6 +45,11 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
   cols->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   cols->setHighlightSections(false);
   rows->setHighlightSections(false);
+  // Row 0 and column 0 are fixed: a click on them selects nothing.
+  cols->setSectionsClickable(false);
+  rows->setSectionsClickable(false);
+  // The right button opens the window's own context menu, and nothing else does.
+  setContextMenuPolicy(Qt::PreventContextMenu);
 
   // The corner shows the grid's cell (0, 0) and does nothing when clicked.
   if (auto* corner = findChild<QAbstractButton*>()) {
@@ -60,7 +69,11 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Copy)) {
+  if (!event->isAutoRepeat()) held_[event->key()] = event->modifiers();
+  emit keyPressed(event->key(), event->modifiers(), event->text());
+  // The view's own copy (the current cell only) and Space (which would reduce the selection to
+  // the current cell before the key's command sees it) are not the program's.
+  if (event->matches(QKeySequence::Copy) || event->key() == Qt::Key_Space) {
     event->accept();
     return;
   }
@@ -69,7 +82,48 @@ void GridView::keyPressEvent(QKeyEvent* event) {
 
 void GridView::keyReleaseEvent(QKeyEvent* event) {
   QTableView::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) emit keyReleased(event->key(), event->modifiers());
+  if (event->isAutoRepeat()) return;
+  // Ctrl+P is Ctrl+P however the two keys come up: the modifiers held when the key went down
+  // count as well as those held now.
+  Qt::KeyboardModifiers mods = event->modifiers();
+  if (auto it = held_.find(event->key()); it != held_.end()) {
+    mods |= it->second;
+    held_.erase(it);
+  }
+  emit keyReleased(event->key(), mods);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QTableView::mouseDoubleClickEvent(event);  // the cell under the pointer is the current one
+  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    emit cellDoubleClicked();
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) {
+    QTableView::mouseReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  const QPoint p = event->position().toPoint();
+  // Past the last row or column: the last one.
+  int row = rowAt(p.y()), col = columnAt(p.x());
+  if (row < 0) row = p.y() < 0 ? 0 : model_->rowCount() - 1;
+  if (col < 0) col = p.x() < 0 ? 0 : model_->columnCount() - 1;
+  grid().SetCurrent(row + 1, col + 1);
+  emit rightClicked(viewport()->mapToGlobal(p));
 }
 
 void GridView::SyncFromGrid() {
@@ -82,16 +136,45 @@ void GridView::SyncFromGrid() {
       if (logical != v) rows->moveSection(rows->visualIndex(v), v);
     }
   }
-  rows->setFixedWidth(std::max(8, grid().ColWidth(0)));
+  GridState& g = grid();
+  const int numbers =
+      std::max(g.ColWidth(0), static_cast<RowHeader*>(rows)->FitWidth(g.RowCount() - 1));
+  g.SetColWidth(0, numbers);
+  rows->setFixedWidth(std::max(8, numbers));
   QHeaderView* cols = horizontalHeader();
   // While the header does not paint, a section's size is set without working out where it
   // stands on the screen, which for each of a links grid's thousands of columns costs a pass
   // over all of them.
   cols->setUpdatesEnabled(false);
-  for (int c = 1; c < grid().ColCount(); ++c) cols->resizeSection(c - 1, grid().ColWidth(c));
+  for (int c = 1; c < g.ColCount(); ++c) {
+    const int width = std::max(g.ColWidth(c), HeaderFit(c - 1));
+    g.SetColWidth(c, width);
+    cols->resizeSection(c - 1, width);
+  }
   cols->setUpdatesEnabled(true);
   syncing_ = false;
   ShowGridCurrent();
+}
+
+int GridView::HeaderFit(int section) {
+  // The style's size for the header text; kept per column while its text stays (a links grid
+  // of thousands of columns is refilled after every command of its page).
+  const QString text = model_->headerData(section, Qt::Horizontal).toString();
+  const size_t i = static_cast<size_t>(section);
+  if (i >= headerFits_.size()) headerFits_.resize(i + 1);
+  HeaderFitCache& f = headerFits_[i];
+  if (f.width < 0 || f.text != text) {
+    f.text = text;
+    f.width = horizontalHeader()->sectionSizeHint(section);
+  }
+  return f.width;
+}
+
+void GridView::SetNumberColumnWidth(int width) {
+  width = std::max(16, width);
+  verticalHeader()->setFixedWidth(width);
+  grid().SetColWidth(0, width);
+  updateGeometries();
 }
 
 void GridView::ShowGridCurrent() {
@@ -167,7 +250,50 @@ void MarksDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 }
 
 RowHeader::RowHeader(GridView* view) : QHeaderView(Qt::Vertical, view), view_(view) {
-  setSectionsClickable(true);
+  setMouseTracking(true);
+}
+
+int RowHeader::FitWidth(int number) const {
+  QFont f = font();
+  f.setBold(view_->rowMark != nullptr);  // a normal area's number is bold
+  const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+  return QFontMetrics(f).horizontalAdvance(QString::number(std::max(1, number))) + 2 * margin +
+         (view_->rowMark ? kNormalBar : 0) + 2;
+}
+
+bool RowHeader::AtRightEdge(const QPoint& p) const { return p.x() >= width() - kEdgeGrip; }
+
+void RowHeader::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && AtRightEdge(event->position().toPoint())) {
+    sizing_ = true;
+    event->accept();
+    return;
+  }
+  QHeaderView::mousePressEvent(event);
+}
+
+void RowHeader::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (sizing_) {
+    view_->SetNumberColumnWidth(p.x());
+    event->accept();
+    return;
+  }
+  if (event->buttons() == Qt::NoButton && AtRightEdge(p)) {
+    setCursor(Qt::SplitHCursor);
+    return;
+  }
+  if (event->buttons() == Qt::NoButton) unsetCursor();
+  QHeaderView::mouseMoveEvent(event);
+}
+
+void RowHeader::mouseReleaseEvent(QMouseEvent* event) {
+  if (sizing_) {
+    sizing_ = false;
+    event->accept();
+    return;
+  }
+  QHeaderView::mouseReleaseEvent(event);
 }
 
 void RowHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -186,9 +312,11 @@ void RowHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIn
   painter->restore();
   painter->save();
   if (mark == RowMarkKind::Passthru) {
-    painter->fillRect(ToRect(RightBar(rect.x(), rect.y(), rect.width(), rect.height(), 7)), kGrey);
+    painter->fillRect(
+        ToRect(RightBar(rect.x(), rect.y(), rect.width(), rect.height(), kPassthruBar)), kGrey);
   } else if (mark == RowMarkKind::Normal) {
-    painter->fillRect(ToRect(RightBar(rect.x(), rect.y(), rect.width(), rect.height(), 12)), kBlue);
+    painter->fillRect(ToRect(RightBar(rect.x(), rect.y(), rect.width(), rect.height(), kNormalBar)),
+                      kBlue);
   }
   painter->restore();
 }

@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "ui/qt/grid_model.h"
 
@@ -30,16 +32,27 @@ class GridView : public QTableView {
   std::function<CellMarkKind(int row, int col)> cellMark;
   std::function<RowMarkKind(int row)> rowMark;
 
-  // Column widths and the current cell from the grid state (after a refill).
+  // Column widths and the current cell from the grid state (after a refill). Every column is
+  // at least as wide as its header text and the number column as its largest row number, as
+  // this platform's fonts measure them.
   void SyncFromGrid();
+  // The number column's width, as the user drags its right edge.
+  void SetNumberColumnWidth(int width);
 
  signals:
   // The user dragged grid row `fromRow` onto `toRow`.
   void rowMoved(int fromRow, int toRow);
   // The current cell or the selection changed (the status bar follows it).
   void currentCellChanged();
-  // A key was released over the grid (the grid's key bindings act on release).
+  // A key was pressed over the grid, before the grid moves (type-ahead, navigation keys).
+  void keyPressed(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+  // A key was released over the grid (the grid's key bindings act on release), with the
+  // modifiers held now or when it was pressed.
   void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+  // A double click with the left button on a cell, now the current cell.
+  void cellDoubleClicked();
+  // The right button was released over the grid; the cell under it is now the current cell.
+  void rightClicked(const QPoint& globalPos);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -49,11 +62,23 @@ class GridView : public QTableView {
   void keyboardSearch(const QString&) override {}
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // Only the right button's release counts; its press changes nothing.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void SyncSelectionToGrid();
   void ShowGridCurrent();
+  // The width that holds the header text of model column `section`.
+  int HeaderFit(int section);
 
+  struct HeaderFitCache {
+    QString text;
+    int width = -1;
+  };
+  std::vector<HeaderFitCache> headerFits_;
+  std::unordered_map<int, Qt::KeyboardModifiers> held_;  // keys down, with their modifiers
   GridModel* model_;
   bool syncing_ = false;
 };
@@ -71,18 +96,31 @@ class MarksDelegate : public QStyledItemDelegate {
   GridView* view_;
 };
 
-// The number column: the row numbers with the passthru / normal marks of the areas grid.
+// The number column: the row numbers with the passthru / normal marks of the areas grid. Its
+// right edge can be dragged to size it; a press elsewhere starts a row drag (where rows move)
+// and never selects the row.
 class RowHeader : public QHeaderView {
   Q_OBJECT
 
  public:
   explicit RowHeader(GridView* view);
+  // The width that holds `number` in the number font with the marks beside it.
+  int FitWidth(int number) const;
+  // The column's width is set, never measured: measuring would read the numbers of a hub's
+  // rows after every repaint of a number cell.
+  QSize sizeHint() const override { return {width(), 0}; }
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  bool AtRightEdge(const QPoint& p) const;
+
   GridView* view_;
+  bool sizing_ = false;
 };
 
 }  // namespace tv

@@ -72,6 +72,10 @@ MainWindow::MainWindow(Session& s, BeforeTheStore, QWidget* parent)
   grids_.OnAreasMenuEnabled = [this](bool on) {
     if (areasMenu_) areasMenu_->menuAction()->setEnabled(on);
   };
+  grids_.OnHistoryChanged = [this] { RefreshEditMenu(); };
+  search_.OnChanged = [this](const std::string& text) {
+    label1_->setText(QString::fromStdString(text));
+  };
 }
 
 void MainWindow::ShowTheStore(bool linkIndexBuilt) {
@@ -80,6 +84,7 @@ void MainWindow::ShowTheStore(bool linkIndexBuilt) {
   // The link index, both grids, the change flags cleared and the areas page active.
   grids_.StartupFill(linkIndexBuilt);
   RefreshStatusBar();
+  grid1_->setFocus();
   // The start-up reads the notes next when they are shown.
   notesRead_ = s_.settings.ShowNote;
 }
@@ -93,6 +98,7 @@ void MainWindow::ShowCaption() {
 MainWindow::~MainWindow() {
   grids_.OnPageChanged = nullptr;
   grids_.OnAreasMenuEnabled = nullptr;
+  grids_.OnHistoryChanged = nullptr;
   // The views and models read grids_, a member that goes before the QObject children would.
   delete pages_;
   delete model1_;
@@ -145,11 +151,12 @@ void MainWindow::BuildPages() {
     connect(view->gridModel(), &QAbstractItemModel::dataChanged, this,
             &MainWindow::RefreshStatusBar);
   connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::OnTabChanged);
-  for (GridView* view : {grid1_, grid2_})
-    connect(view, &GridView::keyReleased, this, &MainWindow::GridKeyUp);
+  for (GridView* view : {grid1_, grid2_}) ConnectGridInput(view);
 }
 
 void MainWindow::OnTabChanged(int index) {
+  // The keys go to the grid shown.
+  (index == 1 ? grid2_ : grid1_)->setFocus();
   if (switchingPage_) return;
   switchingPage_ = true;
   grids_.SetActivePage(index == 1 ? Page::Links : Page::Areas);

@@ -11,7 +11,10 @@
 
 #include "core/session.h"
 #include "core/status.h"
+#include "ui/grid_keys.h"
+#include "ui/grid_search.h"
 #include "ui/main_grids.h"
+#include "ui/menu_states.h"
 #include "ui/save_commands.h"
 
 class QLabel;
@@ -21,6 +24,7 @@ class QToolBar;
 
 namespace tv {
 
+class FindDialog;
 class GridModel;
 class GridView;
 
@@ -66,6 +70,11 @@ class MainWindow : public QMainWindow {
   void Abuot1Click();
   void Lab4Click();
 
+  // "Find..." (Ctrl+F) and the tool bar's "Find": the find dialog, not modal.
+  void Find1Click();
+  // The type-ahead search text shown in Label1.
+  const TypeAhead& searchText() const { return search_; }
+
   // The save prompt: true when the window may close.
   bool FormCloseQuery();
   // Both configuration files read again (their changes by another program taken in, the
@@ -88,8 +97,25 @@ class MainWindow : public QMainWindow {
   void BuildToolBar();
   void RefreshStatusBar();
   void OnTabChanged(int index);
-  // A key released on either grid: the window's own bindings.
-  void GridKeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+  // The grids' input (window_grid_input.cpp): a key pressed (type-ahead, navigation keys) and
+  // released (the key map) over either grid, the right button's release, a double click.
+  void ConnectGridInput(GridView* view);
+  void GridKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+  void GridKeyUp(GridView* view, int key, Qt::KeyboardModifiers modifiers);
+  void RunAction(GridAction action);
+  void TriggerIfEnabled(const char* actionName);
+
+  // The editing menus (window_editing.cpp): Edit › Undo and Redo, the "Areas" and "Links" menus
+  // that follow the selection, the context menu, the sorts and the find dialog.
+  void ConnectEditing();
+  void BuildPopupMenu();
+  void RefreshEditMenu();
+  void Areas1Click();
+  void Points1Click();
+  void PopupMenu1Popup(GridView* view, const QPoint& globalPos);
+  // The run-time selection items under `item` (none: a plain command again).
+  void SetSelectionItems(QAction* item, SelectionItems which);
   // "Save last changes in config?" when something is unsaved: Yes saves all, No goes on as
   // the files are, Cancel stops. True when the caller may go on.
   bool SaveLastChanges();
@@ -110,6 +136,9 @@ class MainWindow : public QMainWindow {
   QMenu* areasMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLabel* label1_ = nullptr;
+  QMenu* popup_ = nullptr;
+  FindDialog* find_ = nullptr;
+  TypeAhead search_;
   std::array<QLabel*, 4> panels_{};
   bool switchingPage_ = false;
   bool notesRead_ = false;  // the notes file has been read (at start-up only when shown)

@@ -1,7 +1,9 @@
 // The main window's menu and tool bar, and the commands of the File menu and "Repaint". Items
-// whose commands are not there yet are present and disabled.
+// whose commands are not there yet are present and disabled. The menu titles carry mnemonics
+// (Alt+letter); F10 opens the first menu.
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -43,13 +45,20 @@ QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption,
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  AddMenu(bar, "File1", "File",
+  AddMenu(bar, "File1", "&File",
           {{"SaveSquishCfg1", "Save Squish.Cfg", QKeySequence(Qt::CTRL | Qt::Key_S)},
            {"Saveconfigas1", "Save Squish config as ...", QKeySequence(Qt::CTRL | Qt::Key_A)},
            {"savesqa", "Save SqaFix.cfg"},
            {"", ""},
            {"Quit1", "Quit"}});
-  areasMenu_ = AddMenu(bar, "Areas1", "Areas", {{"Passthru1", "Passthru"}});
+  // The program's own menu: Undo and Redo name the command they take back or make again.
+  AddMenu(bar, "EditMenu1", "&Edit",
+          {{"Undo1", "Undo", QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+           {"Redo1", "Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)}});
+  findChild<QAction*>(QStringLiteral("Redo1"))
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                      QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace)});
+  areasMenu_ = AddMenu(bar, "Areas1", "&Areas", {{"Passthru1", "Passthru"}});
   QMenu* sort = areasMenu_->addMenu(QStringLiteral("Sort  areas"));
   sort->setObjectName(QStringLiteral("Sortareas1"));
   sort->menuAction()->setObjectName(QStringLiteral("Sortareas1Action"));
@@ -63,7 +72,7 @@ void MainWindow::BuildMenus() {
         Item{"EditDescription1", "Edit Description"}, Item{"EditGroup1", "Edit Group"},
         Item{"CreateNewArea1", "Create new area"}, Item{"EditAreaFlags1", "Edit Area Flags"}})
     AddAction(areasMenu_, it);
-  AddMenu(bar, "Links1", "Links",
+  AddMenu(bar, "Links1", "&Links",
           {{"ReadOnly1", "ReadOnly"},
            {"Insert1", "Insert"},
            {"Delete1", "Delete"},
@@ -72,21 +81,21 @@ void MainWindow::BuildMenus() {
            {"EditGroups1", "Edit groups"},
            {"JoinNewLink1", "Join new link"},
            {"KillLink1", "Kill link"}});
-  AddMenu(bar, "Group1", "Group",
+  AddMenu(bar, "Group1", "&Group",
           {{"GroupPassthru1", "Passthru..."},
            {"GroupReadOnly1", "ReadOnly..."},
            {"GroupAddDeleteLink1", "Add/Delete link..."},
            {"DeleteEntireGroups1", "Delete entire group(s)..."},
            {"GroupCreateList1", "Create List"},
            {"GroupEditAreaFlags1", "Edit Area Flags"}});
-  AddMenu(bar, "Substring1", "Substring",
+  AddMenu(bar, "Substring1", "&Substring",
           {{"SubstrPassthru1", "Passthru..."},
            {"SubstrReadOnly1", "ReadOnly..."},
            {"SubstrAddDeleteLink1", "Add/Delete link..."},
            {"DeleteEchoareas1", "Delete echoareas..."},
            {"SubstrCreateList1", "Create List"},
            {"SubstrEditAreaFlags1", "Edit Area Flags"}});
-  AddMenu(bar, "Misc1", "Misc",
+  AddMenu(bar, "Misc1", "&Misc",
           {{"CreateAreasLst1", "Create Areas.Lst"},
            {"EditDefaultNodeGroups1", "Edit DefaultNodeGroups"},
            {"DeletePassthruBases1", "Delete Passthru areas bases"},
@@ -94,7 +103,7 @@ void MainWindow::BuildMenus() {
            {"Find1", "Find...", QKeySequence(Qt::CTRL | Qt::Key_F)},
            {"Options1", "Options"},
            {"Repaint1", "Repaint"}});
-  AddMenu(bar, "Help1", "Help", {{"Legend1", "Legend"}, {"About1", "About"}});
+  AddMenu(bar, "Help1", "&Help", {{"Legend1", "Legend"}, {"About1", "About"}});
 
   auto enable = [this](const char* name, void (MainWindow::*handler)()) {
     QAction* a = findChild<QAction*>(QString::fromUtf8(name));
@@ -110,6 +119,12 @@ void MainWindow::BuildMenus() {
   enable("Options1", &MainWindow::Options1Click);
   enable("Legend1", &MainWindow::Legend1Click);
   enable("About1", &MainWindow::Abuot1Click);
+  ConnectEditing();
+
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  menuKey->setObjectName(QStringLiteral("MenuKey"));
+  connect(menuKey, &QShortcut::activated, this,
+          [bar] { bar->setActiveAction(bar->actions().value(0)); });
 }
 
 void MainWindow::BuildToolBar() {

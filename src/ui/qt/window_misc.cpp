@@ -1,6 +1,5 @@
 // The main window's commands of the Misc menu and the tool bar that this file's windows carry:
-// the information window, the Options dialog and running the tosser, with their keys on the
-// grids (Ctrl+I, Ctrl+O, Ctrl+T).
+// the information window, the Options dialog and running the tosser.
 #include "config/readers.h"
 #include "core/safefile.h"
 #include "ui/info.h"
@@ -9,23 +8,6 @@
 #include "ui/tosser.h"
 
 namespace tv {
-
-void MainWindow::GridKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-  if (!(modifiers & Qt::ControlModifier)) return;
-  switch (key) {
-    case Qt::Key_I:
-      ShowInfo();
-      break;
-    case Qt::Key_O:
-      Options1Click();
-      break;
-    case Qt::Key_T:
-      ToolButton6Click();
-      break;
-    default:
-      break;
-  }
-}
 
 void MainWindow::ShowInfo() { tv::ShowInfo(s_, grids_); }
 

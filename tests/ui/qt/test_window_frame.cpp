@@ -58,15 +58,26 @@ TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
       if (a->isEnabled()) enabled << a->objectName();
     }
   }
-  EXPECT_EQ(menus, QStringList({"File", "Areas", "Links", "Group", "Substring", "Misc", "Help"}));
-  EXPECT_EQ(items, 41);  // the four sort items are in their own sub-menu
-  EXPECT_EQ(enabled, QStringList({"SaveSquishCfg1", "Saveconfigas1", "savesqa", "Quit1",
-                                  "ShowInfo1", "Options1", "Repaint1", "Legend1", "About1"}));
+  // The titles carry mnemonics (Alt+letter); the Edit menu is the program's own.
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Areas", "&Links", "&Group", "&Substring",
+                                "&Misc", "&Help"}));
+  EXPECT_EQ(items, 43);  // the four sort items are in their own sub-menu
+  // Undo and Redo are greyed until there is something to take back.
+  EXPECT_EQ(enabled,
+            QStringList({"SaveSquishCfg1", "Saveconfigas1", "savesqa", "Quit1", "Passthru1",
+                         "ReadOnly1", "Insert1", "Delete1", "Edit1", "ShowInfo1", "Find1",
+                         "Options1", "Repaint1", "Legend1", "About1"}));
+  EXPECT_EQ(w.findChild<QAction*>("Undo1")->shortcut(), QKeySequence("Alt+Backspace"));
+  EXPECT_EQ(w.findChild<QAction*>("Redo1")->shortcuts(),
+            QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Shift+Alt+Backspace")}));
   EXPECT_EQ(w.findChild<QAction*>("SaveSquishCfg1")->shortcut(), QKeySequence("Ctrl+S"));
   EXPECT_EQ(w.findChild<QAction*>("Saveconfigas1")->shortcut(), QKeySequence("Ctrl+A"));
   EXPECT_EQ(w.findChild<QAction*>("Find1")->shortcut(), QKeySequence("Ctrl+F"));
   QStringList sorts;
-  for (QAction* a : w.findChild<QMenu*>("Sortareas1")->actions()) sorts << a->text();
+  for (QAction* a : w.findChild<QMenu*>("Sortareas1")->actions()) {
+    sorts << a->text();
+    EXPECT_TRUE(a->isEnabled());
+  }
   EXPECT_EQ(sorts, QStringList({"by Name", "by Group", "by Description", "by Number of links"}));
   EXPECT_EQ(w.findChild<QMenu*>("Sortareas1")->title(), "Sort  areas");
 }
