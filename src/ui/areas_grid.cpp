@@ -97,7 +97,12 @@ void AreasGrid::AutoWidthColumns() {
   const int last = ColCount() - 2;  // the Description column
   const int rows = std::min(areaRows_, s_.store.AreaCount());
   const size_t shares = rows >= 2000 ? WorkerCount(8) : 1;
-  ColumnScan scan(w_.window, shares, last + 1);
+  // The slots hold digits and ". / :"; the descriptions anything.
+  std::bitset<256> bytes = BytesOf(s_.store.AreaList, [](const auto& a) -> std::string_view {
+    return a->Description ? std::string_view(*a->Description) : std::string_view();
+  });
+  for (char c : std::string_view("0123456789.:/")) bytes.set(static_cast<unsigned char>(c));
+  ColumnScan scan(w_.window, shares, last + 1, bytes);
   RunSideBySide(shares, [&](size_t share) {
     char text[kAddrTextMax];
     const size_t stop = static_cast<size_t>(rows) * (share + 1) / shares;

@@ -35,8 +35,11 @@ int TextMeter::Estimate(std::string_view text) {
   return sum;
 }
 
-void TextMeter::PrepareEstimates() {
-  for (int c = 0; c < 256; ++c) {
+void TextMeter::PrepareEstimates() { PrepareEstimates(std::bitset<256>().set()); }
+
+void TextMeter::PrepareEstimates(const std::bitset<256>& bytes) {
+  for (size_t c = 0; c < bytes.size(); ++c) {
+    if (!bytes[c]) continue;
     const char one = static_cast<char>(c);
     Estimate(std::string_view(&one, 1));
   }
@@ -73,11 +76,11 @@ int WidestText::Width() const {
   return widest;
 }
 
-ColumnScan::ColumnScan(TextMeter& meter, size_t shares, int columns)
+ColumnScan::ColumnScan(TextMeter& meter, size_t shares, int columns, const std::bitset<256>& bytes)
     : columns_(static_cast<size_t>(std::max(columns, 0))),
       shares_(shares),
       texts_(shares * columns_, WidestText(meter)) {
-  if (shares > 1) meter.PrepareEstimates();
+  if (shares > 1) meter.PrepareEstimates(bytes);
 }
 
 int ColumnScan::Width(int col, std::string_view header) {
@@ -91,7 +94,10 @@ void ColumnWidths::FindStartup(const Store& st, bool pointZero) {
   // A hub's tags are ranked in shares side by side.
   const size_t n = st.AreaList.size();
   const size_t shares = n >= 4000 ? WorkerCount(8) : 1;
-  ColumnScan tags(grid, shares, 1);
+  ColumnScan tags(
+      grid, shares, 1,
+      shares > 1 ? BytesOf(st.AreaList, [](const auto& a) -> const std::string& { return a->Tag; })
+                 : std::bitset<256>());
   RunSideBySide(shares, [&](size_t k) {
     for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i)
       tags.At(k, 0).Offer(st.AreaList[i]->Tag);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,7 +39,9 @@ class TextMeter {
   // rounding of one is not added up), unless PrepareEstimates has measured them all: after
   // that it may be called from several threads at once.
   int Estimate(std::string_view text);
+  // Measures the characters that `texts` hold (all 256 when they are not given).
   void PrepareEstimates();
+  void PrepareEstimates(const std::bitset<256>& bytes);
 
  private:
   Platform& platform_;
@@ -74,8 +77,10 @@ class WidestText {
 // share offers its texts to a WidestText of its own per column.
 class ColumnScan {
  public:
-  // `shares` > 1 measures every character first, so that the shares can estimate at once.
-  ColumnScan(TextMeter& meter, size_t shares, int columns);
+  // With `shares` > 1 the characters of `bytes` are measured first (every character when it
+  // is not given), so that the shares can estimate at once.
+  ColumnScan(TextMeter& meter, size_t shares, int columns,
+             const std::bitset<256>& bytes = std::bitset<256>().set());
   WidestText& At(size_t share, int col) {
     return texts_[share * columns_ + static_cast<size_t>(col)];
   }
@@ -87,6 +92,15 @@ class ColumnScan {
   size_t shares_;
   std::vector<WidestText> texts_;
 };
+
+// The bytes `texts` hold, for TextMeter::PrepareEstimates; `pick` gives the text of an element.
+template <typename Range, typename Pick>
+std::bitset<256> BytesOf(const Range& texts, Pick pick) {
+  std::bitset<256> bytes;
+  for (const auto& t : texts)
+    for (char c : pick(t)) bytes.set(static_cast<unsigned char>(c));
+  return bytes;
+}
 
 // TagWidth, DescWidth and LinkWidth (Part of the areas and links grids' layout): the widths of
 // the widest tag and description in the grid's font and of the widest link address in the

@@ -147,7 +147,7 @@ void GridView::SyncFromGrid() {
   // over all of them.
   cols->setUpdatesEnabled(false);
   for (int c = 1; c < g.ColCount(); ++c) {
-    const int width = std::max(g.ColWidth(c), HeaderFit(c - 1));
+    const int width = std::max(g.ColWidth(c), HeaderFit(c - 1, g.ColWidth(c)));
     g.SetColWidth(c, width);
     cols->resizeSection(c - 1, width);
   }
@@ -156,18 +156,35 @@ void GridView::SyncFromGrid() {
   ShowGridCurrent();
 }
 
-int GridView::HeaderFit(int section) {
+int GridView::HeaderFit(int section, int width) {
   // The style's size for the header text; kept per column while its text stays (a links grid
   // of thousands of columns is refilled after every command of its page).
   const QString text = model_->headerData(section, Qt::Horizontal).toString();
   const size_t i = static_cast<size_t>(section);
   if (i >= headerFits_.size()) headerFits_.resize(i + 1);
   HeaderFitCache& f = headerFits_[i];
-  if (f.width < 0 || f.text != text) {
-    f.text = text;
-    f.width = horizontalHeader()->sectionSizeHint(section);
-  }
+  if (f.width >= 0 && f.text == text) return f.width;
+  // Asking the style costs more than a thousand columns may: a text that its characters' advances
+  // and what the style put around the first text asked about (a few pixels to spare) show to fit
+  // into `width` is not asked about.
+  const int advances = Advances(text);
+  if (headerAround_ >= 0 && advances >= 0 && advances + headerAround_ <= width) return width;
+  f.text = text;
+  f.width = horizontalHeader()->sectionSizeHint(section);
+  if (headerAround_ < 0 && advances >= 0) headerAround_ = f.width - advances + 4;
   return f.width;
+}
+
+int GridView::Advances(const QString& text) {
+  const QFontMetrics fm(horizontalHeader()->font());
+  int sum = 0;
+  for (const QChar c : text) {
+    if (c.unicode() >= charAdvances_.size()) return -1;
+    int& w = charAdvances_[c.unicode()];
+    if (w < 0) w = fm.horizontalAdvance(c);
+    sum += w;
+  }
+  return sum;
 }
 
 void GridView::SetNumberColumnWidth(int width) {

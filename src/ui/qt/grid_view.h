@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <array>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -70,14 +71,25 @@ class GridView : public QTableView {
  private:
   void SyncSelectionToGrid();
   void ShowGridCurrent();
-  // The width that holds the header text of model column `section`.
-  int HeaderFit(int section);
+  // The width that holds the header text of model column `section`, or no more than `width`
+  // when that surely holds it.
+  int HeaderFit(int section, int width);
+  // The sum of the advances of the characters of `text` in the header's font; -1 for a text
+  // beyond Latin-1.
+  int Advances(const QString& text);
 
   struct HeaderFitCache {
     QString text;
     int width = -1;
   };
   std::vector<HeaderFitCache> headerFits_;
+  int headerAround_ = -1;  // what the style puts around a header text; -1 until asked
+  std::array<int, 256> charAdvances_ = Unmeasured();
+  static std::array<int, 256> Unmeasured() {
+    std::array<int, 256> a;
+    a.fill(-1);
+    return a;
+  }
   std::unordered_map<int, Qt::KeyboardModifiers> held_;  // keys down, with their modifiers
   GridModel* model_;
   bool syncing_ = false;
