@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (lines > 0 && static_cast<size_t>(s.store.NodeTailLine) >= lines)) {
     std::abort();
   }
-  for (const tv::TDescRec& d : s.store.DescList) {
+  for (const tv::TDescRec& d : s.store.Startup.DescList) {
     if (d.SqaLineIdx < 0 ||
         s.store.SqaLines[static_cast<size_t>(d.SqaLineIdx)].kind != tv::RawLine::AreaSlot) {
       std::abort();

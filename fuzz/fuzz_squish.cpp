@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.settings.Parma = size > 0 && (data[0] & 1) != 0;
   tv::Messages said;
   tv::ReadSqaFixText(s, bytes, "sqafix.cfg", said);
-  const size_t descs = s.store.DescList.size();
+  const size_t descs = s.store.Startup.DescList.size();
   tv::ReadSquishText(s, bytes, "squish.cfg", said);
   tv::ReconcileDescriptions(s, said);
 
   tv::FileShape shape;
   if (s.store.SquishLines.size() != tv::SplitLines(bytes, true, shape).size()) std::abort();
-  if (!s.store.DescList.empty() || s.store.LeftDescs.size() > descs) std::abort();
+  if (!s.store.Startup.DescList.empty() || s.store.LeftDescs.size() > descs) std::abort();
   for (const auto& a : s.store.AreaList) {
     if (a->Tag.empty()) std::abort();
     for (size_t i = 0; i + 1 < a->Links.size(); ++i) {

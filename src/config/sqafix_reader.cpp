@@ -46,7 +46,7 @@ class SqaFixReader {
     Reset();
     // A hub's file is mostly ECHOAREA lines of some 50 bytes: the lists are sized once.
     st_.SqaLines.reserve(bytes.size() / 40 + 16);
-    st_.DescList.reserve(bytes.size() / 50 + 16);
+    st_.Startup.DescList.reserve(bytes.size() / 50 + 16);
     ForEachLine(bytes, false, st_.SqaShape, [&](std::string_view line, LineEnd eol) {
       const size_t idx = st_.SqaLines.size();
       st_.SqaLines.push_back(RawLine(RawLine::Text, std::string(line), eol));
@@ -90,8 +90,8 @@ class SqaFixReader {
  private:
   void Reset() {
     st_.SqaLines.clear();
-    st_.DescList.clear();
-    st_.LongestDescs.clear();
+    st_.Startup.DescList.clear();
+    st_.Startup.LongestDescs.clear();
     st_.LeftDescs.clear();
     st_.LinkList.Clear();
     st_.DefaultNodeGroupsSeen = false;
@@ -101,7 +101,6 @@ class SqaFixReader {
     st_.PwdListSet = false;
     st_.MaxNodeAddrLen = 0;
     st_.MaxGroupsLen = 0;
-    st_.MaxPassive = 0;
     st_.NodeTailLine = 0;
   }
 
@@ -144,11 +143,10 @@ class SqaFixReader {
       base = a;
     }
     KeepIfLongest(d.Description);
-    st_.MaxPassive = std::max(st_.MaxPassive, static_cast<int>(d.Links.size()));
     d.SqaLineIdx = static_cast<int>(idx);
     d.RawLine = std::move(raw.text);
     raw = RawLine(RawLine::AreaSlot, {}, raw.eol);
-    st_.DescList.push_back(std::move(d));
+    st_.Startup.DescList.push_back(std::move(d));
   }
 
   void NewAreaFlags(std::string_view rest) {
@@ -210,7 +208,7 @@ class SqaFixReader {
         rec->Name = s_.oem.OemToUtf8(t.substr(prev + 1, last - prev - 1));
       }
     }
-    st_.MaxNodeAddrLen = std::max(st_.MaxNodeAddrLen, AddrFullLen(a, s_.settings.PointZero));
+    st_.RaiseNodeAddrLen(a, s_.settings.PointZero);
     // The group column is as wide as the widest group text the writer puts back, so that the
     // next save lays the lines out as this one does (a token such as "AAb" is written "Ab",
     // and the line of a dropped second NODE line is not written at all).
@@ -234,7 +232,7 @@ class SqaFixReader {
 
   // LongestDescs: a description longer than the shortest kept one takes its place.
   void KeepIfLongest(const std::string& desc) {
-    std::vector<std::string>& kept = st_.LongestDescs;
+    std::vector<std::string>& kept = st_.Startup.LongestDescs;
     constexpr size_t kKeep = 16;
     if (desc.empty() || (kept.size() == kKeep && desc.size() <= kept.back().size())) return;
     auto at = std::upper_bound(kept.begin(), kept.end(), desc.size(),

@@ -26,22 +26,20 @@ struct SquishPart {
   std::vector<std::unique_ptr<TAreaRec>> areas;
   Messages said;  // what the run has to say, in its order
   FileShape shape;
-  int maxTagLen = 0;
-  int maxLinks = 0;
-  std::array<uint8_t, 26> groups{};
+  std::array<uint8_t, 26> groups{};  // the -$g letters of its areas
 };
 
 // The tag word of a trimmed area line (EchoArea or LocalArea); empty for any other line.
 std::string_view AreaLineTag(std::string_view trimmed);
 
 // Reads the lines of `bytes` (a run that holds no Ctrl-Z; it ends at a line end or at the end
-// of the file) into `part`. Areas are left without their tag widths; the joining computes them.
+// of the file) into `part`.
 // With `pages` (the memory `bytes` lies in), the pages of lines already read are given back on
 // the way, so that the file and the store it becomes are not held whole side by side.
 void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, SquishPart& part,
                    FileBytes* pages = nullptr);
 
-// Joins the runs, in file order, into the store: lines, areas, the maxima, the used groups, the
+// Joins the runs, in file order, into the store: lines, areas, the used groups, the maxima, the
 // main address and the file's shape (the line ends of all runs counted, from the last whether
 // its last line ended; `tail` is what followed a Ctrl-Z). Their messages go to `out` in order.
 void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail,

@@ -132,7 +132,6 @@ class SquishReader {
       rec->Path = std::string(Word(t, pos));
       rec->IsLocal = isLocal ? 1 : 0;
       rec->LineNo = lineNo;
-      out_.maxTagLen = std::max(out_.maxTagLen, static_cast<int>(rec->Tag.size()));
       cur_ = rec.get();
       out_.areas.push_back(std::move(rec));
       areaMain_ = main_;
@@ -285,7 +284,6 @@ class SquishReader {
     }
     links_.clear();
     collected_.clear();
-    out_.maxLinks = std::max(out_.maxLinks, static_cast<int>(a.Links.size()));
   }
 
   // The Parma dialect: an -x address that names no link becomes a read-only link. Here too each
@@ -342,7 +340,7 @@ void AppendPassive(TListLink& passive, TListLink&& sqa) {
 
 void ReconcileDescriptions(Session& s, Messages& out) {
   Store& st = s.store;
-  std::vector<TDescRec>& descs = st.DescList;
+  std::vector<TDescRec>& descs = st.Startup.DescList;
   out.Debug("updating Areas from aDesc");
   std::vector<uint8_t> used(descs.size(), 0);
   size_t first = 0;              // the first entry not yet taken, in file order
@@ -352,13 +350,6 @@ void ReconcileDescriptions(Session& s, Messages& out) {
     const std::string& a = descs[x].Tag;
     const std::string& b = descs[y].Tag;
     return a != b ? a < b : x < y;
-  };
-  st.MaxLinks = 0;
-  st.MaxPassive = 0;
-  // The maxima are taken on the way, while each area is at hand.
-  auto maxima = [&st](const TAreaRec& a) {
-    st.MaxLinks = std::max(st.MaxLinks, static_cast<int>(a.Links.size()));
-    st.MaxPassive = std::max(st.MaxPassive, static_cast<int>(a.PassiveLinks.size()));
   };
   for (auto& areaPtr : st.AreaList) {
     TAreaRec& area = *areaPtr;
@@ -386,10 +377,7 @@ void ReconcileDescriptions(Session& s, Messages& out) {
         if (c < byTag.size() && descs[byTag[c]].Tag == area.Tag) hit = byTag[c];
       }
     }
-    if (hit == descs.size()) {  // squish.cfg's own group and description stay
-      maxima(area);
-      continue;
-    }
+    if (hit == descs.size()) continue;  // squish.cfg's own group and description stay
     TDescRec& d = descs[hit];
     used[hit] = 1;
     // The description is kept even when empty: a present description is what marks an area
@@ -401,8 +389,8 @@ void ReconcileDescriptions(Session& s, Messages& out) {
     area.SqaBadWords = std::move(d.BadWords);
     AppendPassive(area.PassiveLinks, std::move(d.Links));
     st.NoteGroupUsed(area.Group);
-    maxima(area);
   }
+  st.DeriveMaxima();  // the passive links have grown
 
   st.LeftDescs.clear();
   for (size_t k = 0; k < descs.size(); ++k) {
@@ -471,11 +459,10 @@ void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view
       std::move(p.lines.begin(), p.lines.end(), std::back_inserter(st.SquishLines));
     }
     out.Append(std::move(p.said));
-    st.MaxTagLen = std::max(st.MaxTagLen, p.maxTagLen);
-    st.MaxLinks = std::max(st.MaxLinks, p.maxLinks);
     for (size_t g = 0; g < p.groups.size(); ++g) st.GroupsUsed[g] |= p.groups[g];
     st.MainAddr = p.main;
   }
+  st.DeriveMaxima();
   st.SquishShape = FileShape{};
   for (const SquishPart& p : parts) {
     st.SquishShape.crlfEnds += p.shape.crlfEnds;

@@ -21,7 +21,7 @@ TLinkRec& AddSubscribedLink(Store& st, const TAreaLink& entry, bool pointZero,
   auto rec = std::make_unique<TLinkRec>();
   rec->Addr = TAreaLink(entry.Addr());
   TLinkRec& held = st.LinkList.Add(std::move(rec));
-  st.MaxNodeAddrLen = std::max(st.MaxNodeAddrLen, AddrFullLen(entry, pointZero));
+  st.RaiseNodeAddrLen(entry, pointZero);
   added.push_back(entry.Addr());
   return held;
 }

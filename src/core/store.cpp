@@ -70,11 +70,24 @@ void Store::NoteGroupUsed(char g) {
   if (g >= 'A' && g <= 'Z') GroupsUsed[static_cast<size_t>(g - 'A')] = 1;
 }
 
-void Store::RaiseLinkMaxima() {
-  for (const auto& a : AreaList) {
-    MaxLinks = std::max(MaxLinks, static_cast<int>(a->Links.size()));
-    MaxPassive = std::max(MaxPassive, static_cast<int>(a->PassiveLinks.size()));
-  }
+void Store::DeriveMaxima() {
+  MaxLinks = MaxPassive = MaxTagLen = 0;
+  for (const auto& a : AreaList) RaiseMaxima(*a);
+}
+
+void Store::RaiseNodeAddrLen(const TFidoAddr& a, bool pointZero) {
+  MaxNodeAddrLen = std::max(MaxNodeAddrLen, AddrFullLen(a, pointZero));
+}
+
+bool Store::RaiseMaxima(const TAreaRec& a) {
+  const int links = static_cast<int>(a.Links.size());
+  const int passive = static_cast<int>(a.PassiveLinks.size());
+  const int tag = static_cast<int>(a.Tag.size());
+  const bool grew = links > MaxLinks || passive > MaxPassive || tag > MaxTagLen;
+  MaxLinks = std::max(MaxLinks, links);
+  MaxPassive = std::max(MaxPassive, passive);
+  MaxTagLen = std::max(MaxTagLen, tag);
+  return grew;
 }
 
 std::vector<int32_t> Store::SortedOrder(AreaSortOrder order) const {

@@ -145,38 +145,37 @@ enum class AreaSortOrder { ByName, ByGroup, ByDescription, ByLinkCount };
 // window's reload) from the one a command started with.
 uint64_t NewStoreIdentity();
 
+// What only the start-up uses: the readers fill it, and it is used up before the window shows.
+struct StartupLists {
+  // The sqafix.cfg ECHOAREA records, in file order, until the reconciliation takes them.
+  std::vector<TDescRec> DescList;
+  // The longest of their descriptions (by characters, longest first), so that the window can
+  // find the widest without measuring every one.
+  std::vector<std::string> LongestDescs;
+};
+
+// What only the views need of the store.
+struct ViewFlags {
+  // The link index and the links grid no longer follow the areas (subscriptions or the area
+  // order changed): the links grid is rebuilt when its page is shown.
+  bool LinksStale = false;
+};
+
 struct Store {
   uint64_t Identity = NewStoreIdentity();
+
+  // The files' data: what both files are read into and written back from.
   std::vector<std::unique_ptr<TAreaRec>> AreaList;
   TLinkList LinkList;
-  std::vector<TDescRec> DescList;  // start-up only
-  // The longest descriptions of sqafix.cfg's ECHOAREA lines (by characters, longest first), kept
-  // by its reader so that the window can find the widest without measuring every one.
-  std::vector<std::string> LongestDescs;
   // ECHOAREA lines of areas squish.cfg lacks, in file order: kept so that the sqafix.cfg
   // writer puts them back as they stood (TDescRec::RawLine).
   std::vector<TDescRec> LeftDescs;
-
   std::vector<RawLine> SquishLines;
   std::vector<RawLine> SqaLines;
   FileShape SquishShape;
   FileShape SqaShape;
-  // What was read of each file (or last saved to it), so that a save notices another program's
-  // change since.
-  FileStamp SquishStamp;
-  FileStamp SqaStamp;
   int NodeTailLine = 0;
-
   TFidoAddr MainAddr{2, 0, 0, 0};
-
-  // Derived values.
-  int MaxNodeAddrLen = 0;
-  int MaxGroupsLen = 0;
-  int MaxLinks = 0;
-  int MaxPassive = 0;
-  int MaxTagLen = 0;
-  std::array<uint8_t, 26> GroupsUsed{};
-
   // sqafix.cfg settings the editor manages.
   bool DefaultNodeGroupsSeen = false;
   std::array<uint8_t, 26> DefaultNodeGroups{};
@@ -186,9 +185,26 @@ struct Store {
   std::string PwdListFile;
   bool PwdListSet = false;
 
+  // How the store stands to the files: whether each differs from the file (the after-change
+  // convention), and what was read of each file (or last saved to it), so that a save notices
+  // another program's change since.
   bool SquishChanged = false;
   bool SqaChanged = false;
-  bool LinksStale = false;
+  FileStamp SquishStamp;
+  FileStamp SqaStamp;
+
+  // Derived from the data, and kept so by the functions below (the link index, AreaIdx and
+  // AreaRO of the links, by RebuildLinkIndex of core/link_index.h). The maxima only grow while
+  // the program runs.
+  int MaxNodeAddrLen = 0;  // the longest AddrFull text of a link, for the NODE lines' columns
+  int MaxGroupsLen = 0;    // the longest group text of a NODE line read
+  int MaxLinks = 0;
+  int MaxPassive = 0;
+  int MaxTagLen = 0;
+  std::array<uint8_t, 26> GroupsUsed{};
+
+  StartupLists Startup;
+  ViewFlags View;
 
   int AreaCount() const { return static_cast<int>(AreaList.size()); }
   TAreaRec& Area(int i) { return *AreaList[static_cast<size_t>(i)]; }
@@ -196,8 +212,12 @@ struct Store {
 
   // Records `g` as the group of some area when it is a letter A..Z.
   void NoteGroupUsed(char g);
-  // Recomputes MaxLinks and MaxPassive from the areas (they never shrink below what they were).
-  void RaiseLinkMaxima();
+  // MaxLinks, MaxPassive and MaxTagLen of the areas as they are (the end of reading).
+  void DeriveMaxima();
+  // Raises MaxLinks, MaxPassive and MaxTagLen to what area `a` needs; true when one grew.
+  bool RaiseMaxima(const TAreaRec& a);
+  // Raises MaxNodeAddrLen to the AddrFull text of a link at `a`.
+  void RaiseNodeAddrLen(const TFidoAddr& a, bool pointZero);
 
   void SortAreas(AreaSortOrder order);
   // The order a sort would give, as the present index of each area in its new place (the order

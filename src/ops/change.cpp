@@ -35,7 +35,7 @@ void AfterChange(Session& s, Change& c) {
   Store& st = s.store;
   if (c.squish != Side::Untouched) st.SquishChanged = c.squish == Side::Changed;
   if (c.sqa != Side::Untouched) st.SqaChanged = c.sqa == Side::Changed;
-  if (c.links) st.LinksStale = true;
+  if (c.links) st.View.LinksStale = true;
 
   if (c.restore) {
     if (c.restore->MaxLinks != st.MaxLinks || c.restore->MaxPassive != st.MaxPassive)
@@ -45,15 +45,10 @@ void AfterChange(Session& s, Change& c) {
     st.MaxNodeAddrLen = c.restore->MaxNodeAddrLen;
   }
   for (int i : c.grownAreas) {
-    if (i < 0 || i >= st.AreaCount()) continue;
-    const int n = static_cast<int>(st.Area(i).Links.size());
-    if (n > st.MaxLinks) {
-      st.MaxLinks = n;
-      c.view.refillAreas = true;  // one more link column for the whole grid
-    }
+    // One more link column for the whole grid.
+    if (i >= 0 && i < st.AreaCount() && st.RaiseMaxima(st.Area(i))) c.view.refillAreas = true;
   }
-  for (const TFidoAddr& a : c.addedLinks)
-    st.MaxNodeAddrLen = std::max(st.MaxNodeAddrLen, AddrFullLen(a, s.settings.PointZero));
+  for (const TFidoAddr& a : c.addedLinks) st.RaiseNodeAddrLen(a, s.settings.PointZero);
 
   for (const std::string& text : c.log.Pieces()) s.log.Lines(text, c.logPrefix);
 }

@@ -103,7 +103,7 @@ void ColumnWidths::FindStartup(const Store& st, bool pointZero) {
       tags.At(k, 0).Offer(st.AreaList[i]->Tag);
   });
   WidestText desc(grid), link(window);
-  for (const std::string& d : st.LongestDescs) desc.Offer(d);
+  for (const std::string& d : st.Startup.LongestDescs) desc.Offer(d);
   char text[kAddrTextMax];
   for (int i = 0; i < st.LinkList.Count(); ++i) {
     const char* end = PutAddrFull(text, st.LinkList[i].Addr, pointZero);

@@ -46,7 +46,7 @@ void LinksGrid::WritetoGrid() {
   widths_[0] = 38;
   widths_[1] = w_.LinkWidth + 20;
   for (int k = 1; k <= m + 1; ++k) widths_[static_cast<size_t>(k + 1)] = w_.TagWidth;
-  st.LinksStale = false;
+  st.View.LinksStale = false;
   if (s_.settings.AutoWidth) AutoWidthColumns();
   EndRefill();
 }

@@ -15,7 +15,7 @@ void MainGrids::StartupFill(bool linkIndexBuilt) {
   s_.log.Debug("grid2");
   StringGrid2.WritetoGrid();
   s_.store.SquishChanged = false;
-  s_.store.LinksStale = false;
+  s_.store.View.LinksStale = false;
   s_.store.SqaChanged = false;
   // The store is new (start-up, or the files read again): no step of the history fits it.
   history.Clear();
@@ -42,7 +42,7 @@ void MainGrids::PageControl1Change() {
 }
 
 void MainGrids::RefillLinksIfShown() {
-  if (page_ == Page::Links && s_.store.LinksStale) RefillLinks();
+  if (page_ == Page::Links && s_.store.View.LinksStale) RefillLinks();
 }
 
 void MainGrids::Apply(const ops::Change& c) {

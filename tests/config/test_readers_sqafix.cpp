@@ -44,8 +44,8 @@ TEST_F(SqaFixReader, EchoAreaLines) {
   for (const EchoCase& c : cases) {
     NewSession(false);
     ReadSqa(std::string("Address 2:5020/100\r\n") + c.line + "\r\n");
-    ASSERT_EQ(st().DescList.size(), 1u) << c.line;
-    const TDescRec& d = st().DescList[0];
+    ASSERT_EQ(st().Startup.DescList.size(), 1u) << c.line;
+    const TDescRec& d = st().Startup.DescList[0];
     EXPECT_EQ(d.Tag, c.tag) << c.line;
     EXPECT_EQ(d.Group, c.group) << c.line;
     EXPECT_EQ(d.Description, c.desc) << c.line;
@@ -146,7 +146,7 @@ TEST_F(SqaFixReader, MainAddressThatDoesNotParseKeepsTheOneInForce) {
   EXPECT_EQ(st().MainAddr, A(2, 0, 0));  // only the first ADDRESS line counts
   EXPECT_EQ(Shown(), std::vector<std::string>{
                          "\"2:50x0/1\" is not valid FIDO-address (sqafix.cfg; ADDRESS )"});
-  EXPECT_EQ(Addrs(st().DescList[0].Links), "2:0/10.0");
+  EXPECT_EQ(Addrs(st().Startup.DescList[0].Links), "2:0/10.0");
 }
 
 TEST_F(SqaFixReader, SettingsLines) {
@@ -215,13 +215,22 @@ TEST_F(SqaFixReader, KeepsTheLongestDescriptionsForTheWindow) {
     text += "EchoArea T" + std::to_string(i) + " A \"" + std::string(static_cast<size_t>(i), 'x') +
             "\"\n";
   ReadSqa(text);
-  EXPECT_EQ(st().MaxPassive, 3);
-  EXPECT_EQ(st().DescList[0].Description, "\x8F\xE0\xA8\xA2\xA5");  // stays OEM
-  ASSERT_EQ(st().LongestDescs.size(), 16u);
-  for (size_t k = 0; k < 16; ++k) EXPECT_EQ(st().LongestDescs[k], std::string(39 - k, 'x'));
+  EXPECT_EQ(st().Startup.DescList[0].Description, "\x8F\xE0\xA8\xA2\xA5");  // stays OEM
+  ASSERT_EQ(st().Startup.LongestDescs.size(), 16u);
+  for (size_t k = 0; k < 16; ++k) EXPECT_EQ(st().Startup.LongestDescs[k], std::string(39 - k, 'x'));
   NewSession(false);
   ReadSqa(text.substr(0, text.find("EchoArea T")));
-  EXPECT_EQ(st().LongestDescs, (std::vector<std::string>{"\x8F\xE0\xA8\xA2\xA5", "ab"}));
+  EXPECT_EQ(st().Startup.LongestDescs, (std::vector<std::string>{"\x8F\xE0\xA8\xA2\xA5", "ab"}));
+}
+
+// The maxima are the areas' once both files are read: the ECHOAREA links count as passive links
+// of the area they join.
+TEST_F(SqaFixReader, MaximaFollowTheReconciledAreas) {
+  ReadBoth("EchoArea A A \"a\" 1:1/1 2 3\nEchoArea GONE A 1:1/4 5 6 7\n",
+           "EchoArea A p 1:1/9 -y1:1/8\nEchoArea LONGER.TAG p 1:1/1 2\n");
+  EXPECT_EQ(st().MaxPassive, 4);  // -y1:1/8 and the three of sqafix.cfg; not GONE's four
+  EXPECT_EQ(st().MaxLinks, 2);
+  EXPECT_EQ(st().MaxTagLen, 10);
 }
 
 TEST_F(SqaFixReader, MissingFileIsAnError) {

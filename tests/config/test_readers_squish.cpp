@@ -225,7 +225,7 @@ TEST_F(SquishReader, ReconciliationTakesTheSqaFixSide) {
   EXPECT_EQ(Join(st().Area(1).SqaBadWords), "bad");
   EXPECT_EQ(Summary(st().Area(2)), "GAMMA p flags=gn g=Z desc=[own]");   // not in sqafix.cfg
   EXPECT_EQ(Summary(st().Area(3)), "ALPHA p2 g=B desc=[second alpha]");  // the tag listed twice
-  EXPECT_TRUE(st().DescList.empty());
+  EXPECT_TRUE(st().Startup.DescList.empty());
   // SqaFix areas squish.cfg lacks are reported and kept for the writer.
   ASSERT_EQ(st().LeftDescs.size(), 1u);
   EXPECT_EQ(st().LeftDescs[0].RawLine, "EchoArea MISSING.ONE X \"gone\" 1:1/1");

@@ -131,9 +131,17 @@ TEST(Store, DerivedValues) {
   Store s;
   s.AreaList.push_back(Area("A", ' ', 3, 1));
   s.AreaList.push_back(Area("B", ' ', 1, 6));
-  s.RaiseLinkMaxima();
+  s.DeriveMaxima();
   EXPECT_EQ(s.MaxLinks, 3);
   EXPECT_EQ(s.MaxPassive, 6);
+  EXPECT_EQ(s.MaxTagLen, 1);
+  // An area that needs more raises them; one that needs less does not lower them.
+  auto longer = Area("LONGER", ' ', 4, 0);
+  EXPECT_TRUE(s.RaiseMaxima(*longer));
+  EXPECT_FALSE(s.RaiseMaxima(*Area("C", ' ', 1, 1)));
+  EXPECT_EQ(s.MaxLinks, 4);
+  EXPECT_EQ(s.MaxPassive, 6);
+  EXPECT_EQ(s.MaxTagLen, 6);
   for (char g : {'A', 'Z', 'a', ' ', '1'}) s.NoteGroupUsed(g);
   EXPECT_EQ(s.GroupsUsed[0], 1);
   EXPECT_EQ(s.GroupsUsed[25], 1);

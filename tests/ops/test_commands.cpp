@@ -208,7 +208,7 @@ TEST(Commands, DoUndoRedo) {
     EXPECT_EQ(ch.log.List(), c.log);
     EXPECT_EQ(e.s.store.SquishChanged, c.squish);
     EXPECT_EQ(e.s.store.SqaChanged, c.sqa);
-    EXPECT_EQ(e.s.store.LinksStale, c.links);
+    EXPECT_EQ(e.s.store.View.LinksStale, c.links);
     if (c.check) c.check(e);
     const std::string after = e.Bytes();
     EXPECT_NE(after, before);
@@ -314,7 +314,7 @@ TEST(Commands, RefusedAnswersChangeNothing) {
     const Change ch = c.run(e);
     EXPECT_EQ(ch.refused, c.text);
     EXPECT_EQ(e.Bytes(), before) << c.text;
-    EXPECT_FALSE(e.s.store.SquishChanged || e.s.store.LinksStale || e.h.CanUndo()) << c.text;
+    EXPECT_FALSE(e.s.store.SquishChanged || e.s.store.View.LinksStale || e.h.CanUndo()) << c.text;
     EXPECT_TRUE(e.LogLines().empty()) << c.text;
   }
 }

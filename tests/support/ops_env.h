@@ -58,7 +58,7 @@ struct OpsEnv {
     WriteFile(dir / "sqafix.cfg", kOpsSqafix);
     EXPECT_TRUE(tv::ReadSqaFixConfig(s, said).ok());
     EXPECT_TRUE(tv::ReadSquishConfig(s, said).ok());
-    s.store.SquishChanged = s.store.SqaChanged = s.store.LinksStale = false;
+    s.store.SquishChanged = s.store.SqaChanged = s.store.View.LinksStale = false;
   }
 
   // Both files as a save would write them now.

@@ -54,7 +54,7 @@ TEST(ColumnWidths, StartupWidthsComeFromTheTextsAsShown) {
     s.store.AreaList.push_back(std::move(a));
   }
   // Five Cyrillic letters in CP866 are five characters on screen, not ten UTF-8 bytes.
-  s.store.LongestDescs = {"\x8F\xE0\xA8\xA2\xA5", "ab"};
+  s.store.Startup.LongestDescs = {"\x8F\xE0\xA8\xA2\xA5", "ab"};
   auto link = std::make_unique<tv::TLinkRec>();
   link->Addr = tv::TAreaLink({2, 5020, 2160, 1});
   s.store.LinkList.Add(std::move(link));

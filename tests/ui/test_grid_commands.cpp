@@ -73,7 +73,7 @@ TEST(GridCommands, LinksPageToggles) {
   tv::ReadOnly1Click(e.g);  // the link's own cell: every area of the link
   for (const char* t : {"ZETA", "ALPHA", "MID"}) EXPECT_EQ(e.Ro(t, 0), 1) << t;
   EXPECT_TRUE(links.IsReadOnlyCell(ten, 3));  // the grid shows it at once
-  EXPECT_FALSE(e.s.store.LinksStale);
+  EXPECT_FALSE(e.s.store.View.LinksStale);
 
   links.SetCurrent(ten, 3);  // an area cell: that area only
   tv::ReadOnly1Click(e.g);

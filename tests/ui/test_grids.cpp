@@ -27,7 +27,7 @@ struct Env {
     for (const TFidoAddr& l : links) a->Links.emplace_back(l);
     for (const TFidoAddr& l : passive) a->PassiveLinks.emplace_back(l);
     s.store.AreaList.push_back(std::move(a));
-    s.store.RaiseLinkMaxima();
+    s.store.RaiseMaxima(*s.store.AreaList.back());
     return *s.store.AreaList.back();
   }
   void UseLog(bool debug) { s.log = tv::Log(dir / "t.log", true, debug); }
@@ -176,9 +176,9 @@ TEST(LinksGrid, IndexAndFill) {
             (std::vector<std::string>{"atl: A 0 2:450/10", "3 0", "4", "atl: A -1 2:460/1",
                                       "atl: B 0 2:450/10", "3 1", "4"}));
   tv::LinksGrid g(e.s, e.widths);
-  e.s.store.LinksStale = true;
+  e.s.store.View.LinksStale = true;
   g.WritetoGrid();
-  EXPECT_FALSE(e.s.store.LinksStale);
+  EXPECT_FALSE(e.s.store.View.LinksStale);
   ASSERT_EQ(g.RowCount(), 3 + 2);
   EXPECT_EQ(Row(g, 0), (std::vector<std::string>{"Sq", "Link", "Area 1", "Area 2", "Area 3"}));
   EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"1", "2:450/10", "A", "B", ""}));
@@ -225,7 +225,7 @@ TEST(MainGrids, RowMovesClampToTheLastAreaAndSetTheFlags) {
     std::string order;
     for (int r = 1; r <= 3; ++r) order += m.StringGrid1.Cell(r, 1);
     EXPECT_EQ(order, c.order);
-    EXPECT_TRUE(e.s.store.SquishChanged && e.s.store.SqaChanged && e.s.store.LinksStale);
+    EXPECT_TRUE(e.s.store.SquishChanged && e.s.store.SqaChanged && e.s.store.View.LinksStale);
   }
 }
 
@@ -237,12 +237,12 @@ TEST(MainGrids, LinksPageRebuildsOnlyWhenShownAndStale) {
   m.OnAreasMenuEnabled = [&](bool on) { menu.push_back(on); };
   m.StartupFill();
   e.s.store.Area(0).Links.emplace_back(TFidoAddr{2, 450, 11, 0});
-  e.s.store.LinksStale = true;
+  e.s.store.View.LinksStale = true;
   m.PageControl1Change();  // the areas page: nothing rebuilt
   EXPECT_EQ(m.StringGrid2.RowCount(), 3);
   m.SetActivePage(tv::Page::Links);
   EXPECT_EQ(m.StringGrid2.RowCount(), 4);
-  EXPECT_FALSE(e.s.store.LinksStale);
+  EXPECT_FALSE(e.s.store.View.LinksStale);
   EXPECT_EQ(&m.ActiveGrid(), &m.StringGrid2);
   m.SetActivePage(tv::Page::Areas);
   EXPECT_EQ(menu, (std::vector<bool>{true, true, false, true}));

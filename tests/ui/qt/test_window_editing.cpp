@@ -88,7 +88,7 @@ TEST(WindowEditing, ReadOnlyKeysOnTheAreasPage) {
   EXPECT_EQ(e.LinksOf(1), "2:5020/10 2:5020/10.3R 2:5020/77R");
   EXPECT_EQ(e.w.grids().StringGrid1.Selection(), (tv::GridRect{3, 1, 8, 2}));  // kept
   EXPECT_TRUE(e.Flags(true, false));
-  EXPECT_TRUE(e.session.store.LinksStale);
+  EXPECT_TRUE(e.session.store.View.LinksStale);
   EXPECT_EQ(e.Logged(), (std::vector<std::string>{
                             "Set R/O link 2:463/5.0 echoarea SU.GENERAL",
                             "Clear R/O link 2:463/5.0 echoarea SU.GENERAL",
@@ -112,7 +112,7 @@ TEST(WindowEditing, ReadOnlyKeysOnTheLinksPage) {
   Key(e.links(), Qt::Key_Space);
   EXPECT_EQ(e.LinksOf(0), "2:463/5 2:5020/10 2:5020/20.1");
   EXPECT_EQ(e.LinksOf(1), "2:5020/10 2:5020/10.3 2:5020/77");
-  EXPECT_FALSE(e.session.store.LinksStale);  // the links page is refilled at once
+  EXPECT_FALSE(e.session.store.View.LinksStale);  // the links page is refilled at once
   // An area cell: that area only.
   ClickCell(e.links(), 2, 3);
   Key(e.links(), Qt::Key_R, Qt::ControlModifier);
@@ -147,7 +147,7 @@ TEST(WindowEditing, PassthruKeyOnOneRowAndOnThree) {
             (std::vector<std::string>{"Set passthru SU.GENERAL", "Clear passthru SU.GENERAL",
                                       "Clear passthru R50.SYSOP", "Set passthru LOCAL.TEST"}));
   EXPECT_TRUE(e.Flags(true, false));
-  EXPECT_FALSE(e.session.store.LinksStale);
+  EXPECT_FALSE(e.session.store.View.LinksStale);
   const std::string after = e.Bytes();
   Key(e.areas(), Qt::Key_Backspace, Qt::AltModifier);
   Key(e.areas(), Qt::Key_Backspace, Qt::AltModifier);

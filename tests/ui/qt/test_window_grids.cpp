@@ -90,7 +90,7 @@ TEST(WindowGrids, StartupFillsLinksGridAndClearsFlags) {
   EXPECT_TRUE(w.grids().StringGrid2.IsReadOnlyCell(2, 2));
   EXPECT_FALSE(w.grids().StringGrid2.IsReadOnlyCell(2, 3));
   EXPECT_FALSE(env.session.store.SquishChanged || env.session.store.SqaChanged ||
-               env.session.store.LinksStale);
+               env.session.store.View.LinksStale);
   EXPECT_EQ(w.findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
 }
 
@@ -161,7 +161,7 @@ TEST(WindowGrids, DraggedRowMovesTheAreaAndSetsTheFlags) {
   EXPECT_EQ(areas[2]->Tag, "SU.GENERAL");
   EXPECT_NE(env.Log().find("Move area SU.GENERAL from 0 to 2 position"), std::string::npos);
   EXPECT_TRUE(env.session.store.SquishChanged && env.session.store.SqaChanged &&
-              env.session.store.LinksStale);
+              env.session.store.View.LinksStale);
   // The refill shows the new order in the header's natural order.
   for (int i = 0; i < h->count(); ++i) EXPECT_EQ(h->logicalIndex(i), i);
   EXPECT_EQ(Text(w.areasView()->model(), 1, 1), "R50.SYSOP");
@@ -176,12 +176,12 @@ TEST(WindowGrids, ShowingTheLinksPageRebuildsItWhenStale) {
   // Unsubscribe 2:463/5 from SU.GENERAL behind the grid's back, as a command would.
   auto& links = env.session.store.Area(0).Links;
   links.erase(links.begin());
-  env.session.store.LinksStale = true;
+  env.session.store.View.LinksStale = true;
   EXPECT_EQ(Text(w.linksView()->model(), 1, 2), "SU.GENERAL");
 
   pages->setCurrentIndex(1);
   EXPECT_EQ(w.grids().ActivePage(), tv::Page::Links);
-  EXPECT_FALSE(env.session.store.LinksStale);
+  EXPECT_FALSE(env.session.store.View.LinksStale);
   EXPECT_EQ(Text(w.linksView()->model(), 1, 2), "");
   EXPECT_FALSE(areasMenu->menuAction()->isEnabled());
   pages->setCurrentIndex(0);
