@@ -2,17 +2,12 @@
 
 #include "config/load.h"
 #include "config/writers.h"
+#include "core/ascii.h"
 #include "core/safefile.h"
 #include "ops/commands.h"
 
 namespace tv {
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // Sets (`set`) or clears the read-only mark of `link` in every area the matcher selects; the
 // tags of the areas changed, each followed by two blanks, in area order.
@@ -75,7 +70,7 @@ bool IsUsageError(const std::vector<std::string>& params) {
   for (const std::string& p : params)
     if (p.rfind("--", 0) == 0) return true;
   if (params.size() <= 2) return false;
-  const std::string command = Upper(params[0]);
+  const std::string command = UpperAscii(params[0]);
   return command != "+RO" && command != "-RO";
 }
 
@@ -85,7 +80,7 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
   int quiet = 0;
   std::string mask;
   for (size_t i = 2; i < params.size(); ++i) {
-    const std::string word = Upper(params[i]);
+    const std::string word = UpperAscii(params[i]);
     if (word == "-V") {
       if (quiet != 2) quiet = 1;
     } else if (word == "-VA") {
@@ -104,7 +99,7 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
     return 1;
   }
 
-  const std::string command = Upper(params[0]);
+  const std::string command = UpperAscii(params[0]);
   const bool set = command == "+RO";
   std::string changed;
   if (set || command == "-RO") changed = MarkReadOnly(s, link, set);

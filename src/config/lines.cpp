@@ -114,12 +114,16 @@ bool ParseDecimal32(std::string_view text, int32_t& out) {
   return true;
 }
 
-bool HasKeyword(std::string_view t, std::string_view kw) {
-  if (t.size() < kw.size()) return false;
-  for (size_t i = 0; i < kw.size(); ++i) {
-    if (UpperAscii(t[i]) != kw[i]) return false;
-  }
-  return true;
+std::optional<std::string_view> AddressWord(std::string_view t) {
+  if (!HasKeyword(t, "ADDRESS")) return std::nullopt;
+  size_t pos = 7;
+  return NextWord(t, pos);
+}
+
+std::optional<TFidoAddr> MainAddressFrom(std::string_view word, const TFidoAddr& main) {
+  const TFidoAddr a = ParseAddr(word, main);
+  if (a.IsInvalid()) return std::nullopt;
+  return a;
 }
 
 }  // namespace tv

@@ -21,14 +21,6 @@ void ForEachEntry(std::string_view bytes, Fn&& fn) {
   }
 }
 
-std::string UpperAscii(std::string_view t) {
-  std::string r(t);
-  for (char& c : r) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return r;
-}
-
 }  // namespace
 
 void ApplyPasswordText(Session& s, std::string_view bytes) {

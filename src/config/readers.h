@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -101,14 +103,11 @@ std::string_view TrimLine(std::string_view line);
 std::string_view NextWord(std::string_view line, size_t& pos);
 // A decimal number with an optional sign that fits in 32 bits; false otherwise.
 bool ParseDecimal32(std::string_view text, int32_t& out);
-// ASCII case conversion (the OEM letters of a tag stay as they are).
-inline char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-inline char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-// The first `kw.size()` characters of `t`, upper-cased, equal `kw` (given in upper case).
-bool HasKeyword(std::string_view t, std::string_view kw);
+// The word after the keyword of an ADDRESS line (`t` trimmed); nullopt for any other line.
+std::optional<std::string_view> AddressWord(std::string_view t);
+// The main address an ADDRESS line's `word` gives, read against `main` (the one in force); nullopt
+// when it does not parse. The one in force stays then: a main address that does not parse would
+// turn every short address read against it into garbage that the next save writes back.
+std::optional<TFidoAddr> MainAddressFrom(std::string_view word, const TFidoAddr& main);
 
 }  // namespace tv

@@ -52,18 +52,13 @@ class SqaFixReader {
       st_.SqaLines.push_back(RawLine(RawLine::Text, std::string(line), eol));
       RawLine& raw = st_.SqaLines.back();
       const std::string_view t = TrimLine(raw.text);
-      if (HasKeyword(t, "ADDRESS")) {
+      if (const auto word = AddressWord(t)) {
         if (!addressSeen_) {
           addressSeen_ = true;
-          size_t pos = 7;
-          const std::string_view word = NextWord(t, pos);
-          const TFidoAddr main = ParseAddr(word, st_.MainAddr);
-          // A main address that does not parse would turn every short address read against
-          // it into garbage that the next save writes back; keep the one in force.
-          if (main.IsInvalid())
-            out_.Report(NotValid(word, path_, "; ADDRESS )"), path_, LineNo(idx));
+          if (const auto main = MainAddressFrom(*word, st_.MainAddr))
+            st_.MainAddr = *main;
           else
-            st_.MainAddr = main;
+            out_.Report(NotValid(*word, path_, "; ADDRESS )"), path_, LineNo(idx));
         }
       } else if (HasKeyword(t, "ECHOAREA")) {
         EchoArea(t, raw, idx);

@@ -10,6 +10,7 @@
 
 #include "config/line_ends.h"
 #include "config/writers.h"
+#include "core/ascii.h"
 #include "core/safefile.h"
 
 namespace tv {
@@ -28,16 +29,7 @@ bool WritesStar(int policy, uint8_t source) {
   return false;
 }
 
-bool IsDefaultNodeGroups(const std::string& raw) {
-  static constexpr std::string_view kKey = "DEFAULTNODEGROUPS";
-  if (raw.size() < kKey.size()) return false;
-  for (size_t i = 0; i < kKey.size(); ++i) {
-    char c = raw[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kKey[i]) return false;
-  }
-  return true;
-}
+bool IsDefaultNodeGroups(const std::string& raw) { return HasKeyword(raw, "DEFAULTNODEGROUPS"); }
 
 // The keyword as the raw line spells it, the letters of the table, then the line's comment with
 // the blanks before it, as they stood.

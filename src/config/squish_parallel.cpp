@@ -61,13 +61,6 @@ std::string_view PrevAreaTag(std::string_view b, size_t start) {
   return {};
 }
 
-bool SameTagText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
-
 // A cut at or after `x`: the start of the first line from there that begins a new area; n when
 // there is none.
 size_t CutFrom(std::string_view b, size_t x) {
@@ -77,7 +70,7 @@ size_t CutFrom(std::string_view b, size_t x) {
     const std::string_view tag = AreaLineTag(TrimLine(line));
     if (!tag.empty()) {
       const std::string_view prev = PrevAreaTag(b, at);
-      if (prev.empty() || !SameTagText(prev, tag)) return at;
+      if (prev.empty() || !SameAsciiIgnoringCase(prev, tag)) return at;
     }
     at = NextLineStart(b, at);
   }
@@ -93,11 +86,10 @@ bool FirstAddressWord(std::string_view run, std::string& word, int& lines) {
   ForEachLine(run, false, ignored, [&](std::string_view line, LineEnd) {
     ++lines;
     if (found) return;
-    const std::string_view t = TrimLine(line);
-    if (!HasKeyword(t, "ADDRESS")) return;
-    size_t pos = 7;
-    word = NextWord(t, pos);
-    found = true;
+    if (const auto w = AddressWord(TrimLine(line))) {
+      word = *w;
+      found = true;
+    }
   });
   return found;
 }
@@ -124,12 +116,10 @@ TFidoAddr PeekSqaFixMain(const std::string& path, TFidoAddr main) {
   bool seen = false;
   FileShape ignored;
   ForEachLine(bytes, false, ignored, [&](std::string_view line, LineEnd) {
-    const std::string_view t = TrimLine(line);
-    if (seen || !HasKeyword(t, "ADDRESS")) return;
+    const auto word = seen ? std::nullopt : AddressWord(TrimLine(line));
+    if (!word) return;
     seen = true;
-    size_t pos = 7;
-    const TFidoAddr a = ParseAddr(NextWord(t, pos), main);
-    if (!a.IsInvalid()) main = a;
+    if (const auto a = MainAddressFrom(*word, main)) main = *a;
   });
   return main;
 }
@@ -169,9 +159,8 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
     for (size_t j = 0; j < k; ++j) {
       if (!hasAddress[j]) continue;
       // The run that holds the file's first ADDRESS line reports it when it is invalid.
-      const TFidoAddr main = ParseAddr(addressWord[j], mainBefore);
       part.addressSeen = true;
-      if (!main.IsInvalid()) part.main = main;
+      if (const auto main = MainAddressFrom(addressWord[j], mainBefore)) part.main = *main;
       break;
     }
     ReadSquishRun(s, path, run(k), part, pages);

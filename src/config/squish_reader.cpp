@@ -37,18 +37,14 @@ std::string_view Word(std::string_view line, size_t& pos) {
 // Characters that may begin a plain address word: the digits and ". / :" (one run of bytes).
 inline bool AddrChar(char c) { return static_cast<unsigned char>(c - '.') <= ':' - '.'; }
 
-// The order of CompareAddr as one number, so that the hot sorts of the read-only merge compare
-// inline.
-inline uint64_t OrderKey(const TFidoAddr& a) { return AddrPack(a); }
-// A function object, not a function pointer, so that std::sort inlines it.
+// The order of CompareAddr (AddrPack's), as a function object, not a function pointer, so that
+// the hot sorts of the read-only merge inline it.
 struct KeyLessT {
   bool operator()(const TFidoAddr& a, const TFidoAddr& b) const {
-    return OrderKey(a) < OrderKey(b);
+    return AddrPack(a) < AddrPack(b);
   }
 };
 constexpr KeyLessT KeyLess{};
-
-inline TFidoAddr FromOrderKey(uint64_t k) { return AddrUnpack(k); }
 
 // The area line's first words: the keyword, then the tag. Empty when the line is no area line
 // or names no tag (it then stays text).
@@ -80,17 +76,12 @@ class SquishReader {
       out_.lines.push_back(RawLine(RawLine::AreaSlot, {}, eol));
       return;
     }
-    if (!addressSeen_ && HasKeyword(t, "ADDRESS")) {
+    if (const auto word = addressSeen_ ? std::nullopt : AddressWord(t)) {
       addressSeen_ = true;
-      size_t pos = 7;
-      const std::string_view word = NextWord(t, pos);
-      const TFidoAddr main = ParseAddr(word, main_);
-      // A main address that does not parse would turn every short address read against it
-      // into garbage that the next save writes back; keep the one in force.
-      if (main.IsInvalid())
-        NotValid(word, lineNo_);
+      if (const auto main = MainAddressFrom(*word, main_))
+        main_ = *main;
       else
-        main_ = main;
+        NotValid(*word, lineNo_);
     }
     out_.lines.push_back(RawLine(RawLine::Text, std::string(line), eol));
   }
@@ -175,7 +166,7 @@ class SquishReader {
     if (a.IsInvalid()) {
       Bad(w, w, lineNo);
     } else {
-      links_.push_back(OrderKey(a));
+      links_.push_back(AddrPack(a));
       base_ = a;
       chainStarted_ = true;
     }
@@ -189,7 +180,7 @@ class SquishReader {
     if (c1 == 'x') {
       const TFidoAddr ro = ParseAddr(w.substr(2), base_);
       if (ro.IsInvalid()) return Bad(w.substr(2), w, lineNo);
-      collected_.push_back(OrderKey(ro));
+      collected_.push_back(AddrPack(ro));
       base_ = ro;
       chainStarted_ = true;
     } else if (c1 == '0' && w.size() == 2) {
@@ -263,7 +254,7 @@ class SquishReader {
     if (!std::is_sorted(collected_.begin(), collected_.end()))
       std::sort(collected_.begin(), collected_.end());
     a.Links.reserve(links_.size());
-    for (uint64_t k : links_) a.Links.push_back(TAreaLink(FromOrderKey(k)));
+    for (uint64_t k : links_) a.Links.push_back(TAreaLink(AddrUnpack(k)));
     if (parma_) {
       ParmaMerge(a);
     } else {
@@ -277,8 +268,8 @@ class SquishReader {
           a.Links[i++].ReadOnly = 1;
         } else if (i > 0 && links_[i - 1] == ro) {
           continue;
-        } else if (a.OrphanRO.empty() || OrderKey(a.OrphanRO.back()) != ro) {
-          a.OrphanRO.push_back(TAreaLink(FromOrderKey(ro)));
+        } else if (a.OrphanRO.empty() || AddrPack(a.OrphanRO.back()) != ro) {
+          a.OrphanRO.push_back(TAreaLink(AddrUnpack(ro)));
         }
       }
     }
@@ -292,7 +283,7 @@ class SquishReader {
     const size_t plain = a.Links.size();
     size_t i = 0;
     for (uint64_t key : collected_) {
-      const TAreaLink ro(FromOrderKey(key));
+      const TAreaLink ro(AddrUnpack(key));
       while (i < plain && KeyLess(a.Links[i], ro)) ++i;
       if (i < plain && a.Links[i].Addr() == ro.Addr()) {
         a.Links[i++].ReadOnly = 1;
@@ -329,10 +320,10 @@ void AppendPassive(TListLink& passive, TListLink&& sqa) {
   }
   std::vector<uint64_t> given;
   given.reserve(passive.size());
-  for (const TAreaLink& l : passive) given.push_back(OrderKey(l));
+  for (const TAreaLink& l : passive) given.push_back(AddrPack(l));
   std::sort(given.begin(), given.end());
   for (const TAreaLink& l : sqa) {
-    if (!std::binary_search(given.begin(), given.end(), OrderKey(l))) passive.push_back(l);
+    if (!std::binary_search(given.begin(), given.end(), AddrPack(l))) passive.push_back(l);
   }
 }
 

@@ -3,23 +3,12 @@
 // keeps: where each flag is and what it was.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "core/parallel.h"
 #include "ops/commands.h"
 
 namespace tv::ops {
 namespace {
-
-// The four numbers of an address as one word, for comparing a hub's million links at the speed
-// of one load each. (No stored link is the parser's invalid marker, so its flag is left out.)
-uint64_t AddrBits(const TFidoAddr& a) {
-  static_assert(offsetof(TFidoAddr, Zone) == 0 && offsetof(TFidoAddr, Point) == 6 &&
-                sizeof(TFidoAddr::Point) == 2);
-  uint64_t v;
-  std::memcpy(&v, &a, sizeof v);
-  return v;
-}
 
 // A flag's place and its value before the command: the area, the slot in its Links (0 for an
 // area's own flag) and the old value, in one word.
@@ -188,10 +177,10 @@ std::vector<Flip> LinkFlips(const Store& st, const std::vector<LinkArea>& pairs)
   std::vector<Flip> flips;
   for (const LinkArea& p : pairs) {
     if (!ValidArea(st, p.area)) continue;
-    const uint64_t key = AddrBits(p.link);
+    const uint64_t key = AddrPack(p.link);
     const TListLink& links = st.Area(p.area).Links;
     for (size_t j = 0; j < links.size(); ++j)
-      if (AddrBits(links[j]) == key)
+      if (AddrPack(links[j]) == key)
         flips.push_back(MakeFlip(static_cast<size_t>(p.area), j, links[j].ReadOnly));
   }
   return flips;
@@ -223,10 +212,10 @@ std::vector<Flip> ManyLinkFlips(const Store& st, const std::vector<LinkArea>& pa
         const TListLink& links = st.Area(static_cast<int>(a)).Links;
         for (uint32_t q = first[a]; q < first[a + 1]; ++q) {
           const uint32_t i = byArea[q];
-          const uint64_t key = AddrBits(pairs[i].link);
+          const uint64_t key = AddrPack(pairs[i].link);
           uint32_t n = 0;
           for (size_t j = 0; j < links.size(); ++j) {
-            if (AddrBits(links[j]) != key) continue;
+            if (AddrPack(links[j]) != key) continue;
             if (pass == 1) flips[at[i] + n] = MakeFlip(a, j, links[j].ReadOnly);
             ++n;
           }
@@ -311,7 +300,7 @@ Change ToggleLinkReadOnly(Session& s, History& h, const std::vector<LinkArea>& p
 Change SetReadOnlyWhere(Session& s, History& h, const TFidoAddr& link, bool readOnly,
                         const std::function<bool(const TAreaRec&)>& select, std::string& tags) {
   const uint8_t want = readOnly ? 1 : 0;
-  const uint64_t key = AddrBits(link);
+  const uint64_t key = AddrPack(link);
   // A hub's million links are looked through in shares side by side; what each share finds is
   // joined in area order.
   const std::vector<std::unique_ptr<TAreaRec>>& areas = s.store.AreaList;
@@ -323,7 +312,7 @@ Change SetReadOnlyWhere(Session& s, History& h, const TFidoAddr& link, bool read
       const TAreaRec& area = *areas[i];
       if (!select(area)) continue;
       for (size_t j = 0; j < area.Links.size(); ++j) {
-        if (AddrBits(area.Links[j]) == key && area.Links[j].ReadOnly != want) {
+        if (AddrPack(area.Links[j]) == key && area.Links[j].ReadOnly != want) {
           found[k].push_back(MakeFlip(i, j, area.Links[j].ReadOnly));
           foundTags[k] += area.Tag;
           foundTags[k] += "  ";

@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
+#include "core/ascii.h"
+
 namespace tv {
 namespace {
-
-char RaiseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool Contains(std::string_view text, const std::string& needle, std::string& scratch) {
   if (text.size() < needle.size()) return false;
   scratch.assign(text);
-  for (char& c : scratch) c = RaiseChar(c);
+  for (char& c : scratch) c = UpperAscii(c);
   return scratch.find(needle) != std::string::npos;
 }
 
@@ -95,12 +95,6 @@ std::unique_ptr<CellMatcher> MatcherFor(const Session& s, const GridState& g,
 
 }  // namespace
 
-std::string RaiseLatin(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = RaiseChar(c);
-  return out;
-}
-
 std::optional<GridCoord> FindForward(const Session& s, const GridState& g,
                                      const std::string& needle, int row, int col) {
   if (needle.empty()) return std::nullopt;
@@ -132,7 +126,7 @@ bool findnextsubstr(MainGrids& g, const std::string& needle, bool afterCurrent) 
 
 bool Findhandler(MainGrids& g, std::string_view text, bool down) {
   Session& s = g.session();
-  const std::string needle = RaiseLatin(text);
+  const std::string needle = UpperAscii(text);
   GridState& grid = g.ActiveGrid();
   const GridCoord at = grid.Current();
   const auto found = down ? FindForward(s, grid, needle, at.Row, at.Col + 1)
@@ -161,7 +155,7 @@ void TypeAhead::KeyPress(MainGrids& g, std::string_view character) {
   const auto first = static_cast<unsigned char>(character[0]);
   if (first < 33 || first == 127) return;  // the blank, Enter, Escape and control codes
   if (CharCount(text_) < kMaxChars) {
-    text_ += RaiseLatin(character);
+    text_ += UpperAscii(character);
     Changed();
   }
   findnextsubstr(g, text_, false);

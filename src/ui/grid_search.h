@@ -13,12 +13,9 @@
 
 namespace tv {
 
-// `text` with a..z raised to A..Z; every other byte (national letters included) as it is.
-std::string RaiseLatin(std::string_view text);
-
 // The first cell from (row, col) on, in reading order (the rest of the row, then every later
-// row from column 1), whose text contains `needle` (already raised). Column 0 is never searched;
-// an empty needle matches nothing.
+// row from column 1), whose text contains `needle` (already in upper case, UpperAscii). Column 0 is
+// never searched; an empty needle matches nothing.
 std::optional<GridCoord> FindForward(const Session& s, const GridState& g,
                                      const std::string& needle, int row, int col);
 // The same backwards: from (row, col) leftwards to column 1, then each earlier row from its last

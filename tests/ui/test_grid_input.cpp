@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ascii.h"
 #include "support/ops_env.h"
 #include "ui/clipboard.h"
 #include "ui/grid_commands.h"
@@ -85,7 +86,7 @@ Cells BruteForce(const tv::GridState& g, const std::string& needle) {
   Cells out;
   for (int r = 1; r < g.RowCount(); ++r)
     for (int c = 1; c < g.ColCount(); ++c)
-      if (!needle.empty() && tv::RaiseLatin(g.Cell(r, c)).find(needle) != std::string::npos)
+      if (!needle.empty() && tv::UpperAscii(g.Cell(r, c)).find(needle) != std::string::npos)
         out.emplace_back(r, c);
   return out;
 }
