@@ -12,8 +12,8 @@
 
 #include "config/readers.h"
 #include "config/squish_parts.h"
+#include "core/file_read.h"
 #include "core/parallel.h"
-#include "core/safefile.h"
 
 namespace tv {
 namespace {

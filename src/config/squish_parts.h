@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/safefile.h"
+#include "core/file_read.h"
 #include "core/session.h"
 
 namespace tv {

@@ -1,5 +1,6 @@
 // Reading squish.cfg into AreaList (with the read-only merge of -x addresses), keeping every
-// line in SquishLines, and joining each area with its sqafix.cfg ECHOAREA record afterwards.
+// line in SquishLines. The runs are joined, and the areas joined with their sqafix.cfg ECHOAREA
+// records, by squish_join.cpp.
 //
 // A hub's file holds tens of thousands of areas with dozens of links each, so the area line
 // is scanned once, word by word, on views into the line; nothing is built per word except what
@@ -10,7 +11,7 @@
 #include "config/line_ends.h"
 #include "config/readers.h"
 #include "config/squish_parts.h"
-#include "core/safefile.h"
+#include "core/file_read.h"
 
 namespace tv {
 namespace {
@@ -110,30 +111,37 @@ class SquishReader {
     if (dbg_) out_.said.Debug("Area:" + tag);
 
     const bool continuation = cur_ && cur_->Tag == tag;
-    if (continuation) {
-      Word(t, pos);  // the path word of a continuation line is not read again
-    } else {
-      if (cur_) {
-        if (dbg_) out_.said.Debug("last R/O");
-        FinishArea();
-      }
-      if (dbg_) out_.said.Debug("last R/O end");
-      auto rec = std::make_unique<TAreaRec>();
-      rec->Tag = std::move(tag);
-      rec->Path = std::string(Word(t, pos));
-      rec->IsLocal = isLocal ? 1 : 0;
-      rec->LineNo = lineNo;
-      cur_ = rec.get();
-      out_.areas.push_back(std::move(rec));
-      areaMain_ = main_;
-      base_ = areaMain_;
-      chainStarted_ = false;
-    }
+    const std::string_view path = Word(t, pos);  // a continuation line's is not read again
+    if (!continuation) StartArea(std::move(tag), path, isLocal, lineNo);
     if (!comment.empty()) {
       if (!cur_->Comment.empty()) cur_->Comment += ' ';
       cur_->Comment += comment;
     }
+    Words(t, pos, continuation, lineNo);
+    return true;
+  }
 
+  // The area a line of a new tag begins, once the one before is finished.
+  void StartArea(std::string tag, std::string_view path, bool isLocal, int lineNo) {
+    if (cur_) {
+      if (dbg_) out_.said.Debug("last R/O");
+      FinishArea();
+    }
+    if (dbg_) out_.said.Debug("last R/O end");
+    auto rec = std::make_unique<TAreaRec>();
+    rec->Tag = std::move(tag);
+    rec->Path = std::string(path);
+    rec->IsLocal = isLocal ? 1 : 0;
+    rec->LineNo = lineNo;
+    cur_ = rec.get();
+    out_.areas.push_back(std::move(rec));
+    areaMain_ = main_;
+    base_ = areaMain_;
+    chainStarted_ = false;
+  }
+
+  // The flags and links of an area line `t` from `pos` on.
+  void Words(std::string_view t, size_t pos, bool continuation, int lineNo) {
     const char* const lineEnd = t.data() + t.size();
     for (;;) {
       // Nearly every word is a link of digits and separators: it is read as it is scanned.
@@ -157,7 +165,6 @@ class SquishReader {
         Link(w, ParseAddr(w, base_), continuation, lineNo);
       }
     }
-    return true;
   }
 
   // A link word `w` that reads as `a`.
@@ -310,100 +317,7 @@ class SquishReader {
   std::vector<uint64_t> collected_;  // its -x addresses, as order keys
 };
 
-// The SqaFix addresses go after the -y ones. One already given by -y is not added again: both
-// writers put every passive link back (-y in squish.cfg, the ECHOAREA line in sqafix.cfg), so
-// adding it again would double it at every save.
-void AppendPassive(TListLink& passive, TListLink&& sqa) {
-  if (passive.empty()) {
-    passive = std::move(sqa);
-    return;
-  }
-  std::vector<uint64_t> given;
-  given.reserve(passive.size());
-  for (const TAreaLink& l : passive) given.push_back(AddrPack(l));
-  std::sort(given.begin(), given.end());
-  for (const TAreaLink& l : sqa) {
-    if (!std::binary_search(given.begin(), given.end(), AddrPack(l))) passive.push_back(l);
-  }
-}
-
 }  // namespace
-
-void ReconcileDescriptions(Session& s, Messages& out) {
-  Store& st = s.store;
-  std::vector<TDescRec>& descs = st.Startup.DescList;
-  out.Debug("updating Areas from aDesc");
-  std::vector<uint8_t> used(descs.size(), 0);
-  size_t first = 0;              // the first entry not yet taken, in file order
-  std::vector<uint32_t> byTag;   // indices sorted by tag, built the first time it is needed
-  std::vector<uint32_t> cursor;  // per position of byTag: where a run of one tag resumes
-  auto tagLess = [&](uint32_t x, uint32_t y) {
-    const std::string& a = descs[x].Tag;
-    const std::string& b = descs[y].Tag;
-    return a != b ? a < b : x < y;
-  };
-  for (auto& areaPtr : st.AreaList) {
-    TAreaRec& area = *areaPtr;
-    while (first < descs.size() && used[first]) ++first;
-    size_t hit = descs.size();
-    if (first < descs.size() && descs[first].Tag == area.Tag) {
-      hit = first;
-    } else if (first < descs.size()) {
-      if (byTag.empty()) {
-        byTag.resize(descs.size());
-        for (uint32_t k = 0; k < byTag.size(); ++k) byTag[k] = k;
-        std::sort(byTag.begin(), byTag.end(), tagLess);
-        cursor.resize(byTag.size());
-        for (uint32_t k = 0; k < cursor.size(); ++k) cursor[k] = k;
-      }
-      auto it =
-          std::lower_bound(byTag.begin(), byTag.end(), area.Tag,
-                           [&](uint32_t k, const std::string& tag) { return descs[k].Tag < tag; });
-      const size_t runStart = static_cast<size_t>(it - byTag.begin());
-      if (runStart < byTag.size() && descs[byTag[runStart]].Tag == area.Tag) {
-        // Entries of one tag are always taken earliest first, so a run's used entries form
-        // its beginning and the cursor only moves forward.
-        uint32_t& c = cursor[runStart];
-        while (c < byTag.size() && descs[byTag[c]].Tag == area.Tag && used[byTag[c]]) ++c;
-        if (c < byTag.size() && descs[byTag[c]].Tag == area.Tag) hit = byTag[c];
-      }
-    }
-    if (hit == descs.size()) continue;  // squish.cfg's own group and description stay
-    TDescRec& d = descs[hit];
-    used[hit] = 1;
-    // The description is kept even when empty: a present description is what marks an area
-    // as one SqaFix manages, so that its ECHOAREA line is written back at the next save.
-    area.Description = std::move(d.Description);
-    // A line that ends after its tag gives no group: the letter squish.cfg gives stays.
-    if (d.Group != ' ') area.Group = d.Group;
-    area.SqaOptions = std::move(d.Options);
-    area.SqaBadWords = std::move(d.BadWords);
-    AppendPassive(area.PassiveLinks, std::move(d.Links));
-    st.NoteGroupUsed(area.Group);
-  }
-  st.DeriveMaxima();  // the passive links have grown
-
-  st.LeftDescs.clear();
-  for (size_t k = 0; k < descs.size(); ++k) {
-    if (!used[k]) st.LeftDescs.push_back(std::move(descs[k]));
-  }
-  descs.clear();
-  descs.shrink_to_fit();
-  if (!st.LeftDescs.empty()) {
-    out.Notice("Something wrong in Area Description\rneed to synchronize configs");
-    if (s.log.debug()) {
-      out.Debug("some left descriptions (" + st.LeftDescs.front().Tag + ") " +
-                std::to_string(st.LeftDescs.size()));
-      const std::string firstArea = st.AreaList.empty() ? std::string() : st.AreaList[0]->Tag;
-      for (const TDescRec& d : st.LeftDescs) {
-        out.Debug("some left descriptions \"" + d.Tag + "\" \"" + std::string(1, d.Group) +
-                  "\" \"" + d.Description + "\" \"" + firstArea + "\"");
-      }
-    }
-  }
-
-  out.Debug("end updating Areas from aDesc");
-}
 
 std::string_view AreaLineTag(std::string_view trimmed) { return AreaTag(trimmed); }
 
@@ -424,45 +338,6 @@ void ReadSquishRun(Session& s, const std::string& path, std::string_view bytes, 
     reader.Line(l, eol);
   });
   reader.End();
-}
-
-void JoinSquishRuns(Session& s, std::vector<SquishPart>& parts, std::string_view tail,
-                    Messages& out) {
-  Store& st = s.store;
-  st.AreaList.clear();
-  st.SquishLines.clear();
-  if (parts.size() == 1) {
-    st.AreaList = std::move(parts[0].areas);
-    st.SquishLines = std::move(parts[0].lines);
-  } else {
-    size_t areas = 0;
-    size_t lines = 0;
-    for (const SquishPart& p : parts) {
-      areas += p.areas.size();
-      lines += p.lines.size();
-    }
-    st.AreaList.reserve(areas);
-    st.SquishLines.reserve(lines);
-  }
-  for (SquishPart& p : parts) {
-    if (parts.size() > 1) {
-      std::move(p.areas.begin(), p.areas.end(), std::back_inserter(st.AreaList));
-      std::move(p.lines.begin(), p.lines.end(), std::back_inserter(st.SquishLines));
-    }
-    out.Append(std::move(p.said));
-    for (size_t g = 0; g < p.groups.size(); ++g) st.GroupsUsed[g] |= p.groups[g];
-    st.MainAddr = p.main;
-  }
-  st.DeriveMaxima();
-  st.SquishShape = FileShape{};
-  for (const SquishPart& p : parts) {
-    st.SquishShape.crlfEnds += p.shape.crlfEnds;
-    st.SquishShape.lfEnds += p.shape.lfEnds;
-  }
-  st.SquishShape.eol = DominantLineEnd(st.SquishShape.crlfEnds, st.SquishShape.lfEnds);
-  if (!parts.empty()) st.SquishShape.finalEol = parts.back().shape.finalEol;
-  st.SquishShape.tail = std::string(tail);
-  parts.clear();
 }
 
 void ReadSquishText(Session& s, std::string_view bytes, const std::string& path, Messages& out) {

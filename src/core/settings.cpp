@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/safefile.h"
+#include "core/file_read.h"
 
 namespace tv {
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "core/digest.h"
-#include "core/safefile.h"
+#include "core/file_read.h"
 #include "core/save_support.h"
 #include "support/testutil.h"
 

@@ -94,6 +94,7 @@ class MainWindow : public QMainWindow {
   void BuildPages();
   void BuildStatusBar();
   void BuildMenus();
+  void ConnectMenus();
   void BuildToolBar();
   void RefreshStatusBar();
   void OnTabChanged(int index);

@@ -34,8 +34,19 @@ TForm5::TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* 
   // A fixed dialog border: the dialog takes the size its controls need and keeps it.
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(LeftColumn(shown));
+  columns->addLayout(RightColumn(shown));
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(columns);
+  all->addLayout(SettingsFileRow(settingsPath));
+  all->addLayout(Buttons());
+  all->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The address lengths, the log and the password list.
+QLayout* TForm5::LeftColumn(const OptionValues& shown) {
   auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
   radio1_ =
       RadioGroup(left, "RadioGroup1", QStringLiteral("Address length in config"), AddressItems(),
                  shown.AddressLength - 1, QStringLiteral("Address length when save config"));
@@ -48,7 +59,12 @@ TForm5::TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* 
   CheckBox(box2Layout, 6, QStringLiteral("Don't touch passwordlist"), !shown.PasswordlistTouch);
   left->addWidget(box2);
   left->addStretch();
+  return left;
+}
 
+// When sqafix.cfg is saved, the passwords, and how the grids show things.
+QLayout* TForm5::RightColumn(const OptionValues& shown) {
+  auto* right = new QVBoxLayout;
   radio2_ = RadioGroup(
       right, "RadioGroup2", QStringLiteral("SqaFix.cfg save:"),
       {QStringLiteral("Never"), QStringLiteral("Only if changed"), QStringLiteral("Always")},
@@ -69,12 +85,11 @@ TForm5::TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* 
   CheckBox(box1Layout, 8, QStringLiteral("Keep '-$'"), shown.KeepDollar);
   right->addWidget(box1);
   right->addStretch();
+  return right;
+}
 
-  auto* columns = new QHBoxLayout;
-  columns->addLayout(left);
-  columns->addLayout(right);
-
-  // Which file these settings live in: read-only, but it can be selected and copied.
+// Which file these settings live in: read-only, but it can be selected and copied.
+QLayout* TForm5::SettingsFileRow(const QString& settingsPath) {
   auto* file = new QLineEdit(settingsPath, this);
   file->setObjectName(QStringLiteral("SettingsFile"));
   file->setReadOnly(true);
@@ -82,7 +97,10 @@ TForm5::TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* 
   file->setFocusPolicy(Qt::ClickFocus);
   auto* fileRow = new QFormLayout;
   fileRow->addRow(QStringLiteral("Settings file:"), file);
+  return fileRow;
+}
 
+QLayout* TForm5::Buttons() {
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Button1"));
   ok->setDefault(true);
@@ -96,13 +114,8 @@ TForm5::TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* 
   buttons->addStretch();
   buttons->addWidget(cancel);
   buttons->addStretch();
-
-  auto* all = new QVBoxLayout(this);
-  all->addLayout(columns);
-  all->addLayout(fileRow);
-  all->addLayout(buttons);
-  all->setSizeConstraint(QLayout::SetFixedSize);
   ok->setFocus();
+  return buttons;
 }
 
 QButtonGroup* TForm5::RadioGroup(QBoxLayout* into, const char* name, const QString& caption,

@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QLayout;
 
 namespace tv {
 
@@ -26,6 +27,10 @@ class TForm5 : public QDialog {
   OptionValues Values() const;
 
  private:
+  QLayout* LeftColumn(const OptionValues& shown);
+  QLayout* RightColumn(const OptionValues& shown);
+  QLayout* SettingsFileRow(const QString& settingsPath);
+  QLayout* Buttons();
   // A group box of radio buttons named `name`, item `checked` chosen; its buttons get the ids
   // 0, 1, ... in order.
   QButtonGroup* RadioGroup(QBoxLayout* into, const char* name, const QString& caption,

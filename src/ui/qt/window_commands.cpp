@@ -104,7 +104,11 @@ void MainWindow::BuildMenus() {
            {"Options1", "Options"},
            {"Repaint1", "Repaint"}});
   AddMenu(bar, "Help1", "&Help", {{"Legend1", "Legend"}, {"About1", "About"}});
+  ConnectMenus();
+}
 
+// The menu items whose commands are there, and the key that opens the menu bar.
+void MainWindow::ConnectMenus() {
   auto enable = [this](const char* name, void (MainWindow::*handler)()) {
     QAction* a = findChild<QAction*>(QString::fromUtf8(name));
     a->setEnabled(true);
@@ -123,6 +127,7 @@ void MainWindow::BuildMenus() {
 
   auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
   menuKey->setObjectName(QStringLiteral("MenuKey"));
+  QMenuBar* bar = menuBar();
   connect(menuKey, &QShortcut::activated, this,
           [bar] { bar->setActiveAction(bar->actions().value(0)); });
 }
