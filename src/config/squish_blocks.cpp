@@ -30,6 +30,11 @@ constexpr size_t kPieceSize = 1 << 20;
 // than written on its own.
 constexpr size_t kCopyRun = 4096;
 
+BlockFaultHook& FaultHook() {
+  static BlockFaultHook hook;
+  return hook;
+}
+
 struct Range {
   int begin, end;
 };
@@ -116,6 +121,7 @@ class Pipeline {
       }
       SquishBlock block;
       try {
+        if (const BlockFaultHook& hook = FaultHook()) hook(k);
         GenerateSquishBlock(s_, ranges_[k].begin, ranges_[k].end, eol_, hints_[k], block);
       } catch (...) {
         {
@@ -253,6 +259,8 @@ class Assembler {
 };
 
 }  // namespace
+
+void SetBlockFaultHook(BlockFaultHook hook) { FaultHook() = std::move(hook); }
 
 void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads, int areasPerBlock,
                               std::vector<int>* longWords) {

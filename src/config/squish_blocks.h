@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, s
 
 // A generous guess at the size of an area's lines, for cutting blocks and reserving room.
 size_t EstimateAreaSize(const Store& st, const TAreaRec& a);
+
+// Test seam: while set, each worker calls it with the number of the block it is about to
+// generate; what it throws fails that worker as a failure of the generator would.
+using BlockFaultHook = std::function<void(size_t block)>;
+void SetBlockFaultHook(BlockFaultHook hook);
 
 // The whole squish.cfg text with Parma off, handed to `write` in order and in pieces, with
 // `threads` (at least 1) worker threads and blocks of `areasPerBlock` areas, or of about

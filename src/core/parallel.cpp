@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <fstream>
@@ -76,7 +77,14 @@ size_t CpusFromCpuMax(std::string_view text) {
   return static_cast<size_t>(std::max<unsigned long long>(1, (quota + period - 1) / period));
 }
 
+namespace {
+std::atomic<size_t> gCpusForTests{0};
+}  // namespace
+
+void SetCpusForTests(size_t n) { gCpusForTests.store(n); }
+
 size_t CpusAvailable() {
+  if (const size_t forced = gCpusForTests.load(); forced > 0) return forced;
   size_t n = AffinityCount();
   if (n == 0) n = std::thread::hardware_concurrency();
   if (const size_t quota = CgroupCpuLimit(); quota > 0) n = std::min(n == 0 ? quota : n, quota);

@@ -11,6 +11,9 @@ namespace tv {
 // at most the cgroup v2 CPU quota (cpu.max, rounded up) of its cgroup and the ones above it;
 // at least 1. Read afresh at each call.
 size_t CpusAvailable();
+// Test seam: while `n` > 0, CpusAvailable gives `n` whatever the machine has, so that the work
+// done side by side is tested side by side on a runner of one CPU too. 0 ends it.
+void SetCpusForTests(size_t n);
 // CpusAvailable(), at most `cap`: one thread on one CPU.
 size_t WorkerCount(size_t cap);
 // The whole CPUs a cgroup v2 cpu.max text allows ("150000 100000" gives 2); 0 for "max" or

@@ -169,6 +169,17 @@ TEST(BatchMode, FailuresExitWithOneAndSaveNothing) {
     EXPECT_NE(r.err.find("Error open file "), std::string::npos) << r.err;
     EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
   }
+  {
+    // A save that fails on the way (the backup's name taken by a directory, which no one,
+    // root included, can rename the file over) is no success to the script.
+    Node node;
+    std::filesystem::create_directories(node.dir / "squish.bak/kept");
+    auto r = node.Run({"+RO", "2:10/5", "*"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Cannot write " + node.dir / "squish.bak"), std::string::npos) << r.err;
+    EXPECT_EQ(node.Squish(), kSquish);
+    EXPECT_TRUE(tvtest::Exists(node.dir / "squish.bak/kept"));
+  }
 }
 
 // A word the tosser cannot take is saved as it is, and said on standard error: the run is done.

@@ -7,6 +7,7 @@
 
 #include "config/squish_parts.h"
 #include "config/writers.h"
+#include "support/testutil.h"
 #include "test_readers_fixture.h"
 
 namespace tv::testing {
@@ -208,6 +209,7 @@ TEST_F(ParallelReadTest, LastLineWithoutLineEndGivesBackOnlyTheFilesPages) {
 // A file large enough to be read whole and side by side, through the read-ahead that start-up
 // uses (the main address taken from sqafix.cfg on the way) and through ReadSquishConfig.
 TEST_F(ParallelReadTest, LargeFileThroughTheReadAhead) {
+  const tvtest::ForcedCpus cpus(4);
   std::string text;
   while (text.size() < (3u << 20) / 2)
     text += MessyText(static_cast<unsigned>(text.size()), "\n", 200, false);

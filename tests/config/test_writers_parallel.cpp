@@ -4,11 +4,14 @@
 // tail, no areas at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "config/readers.h"
+#include "config/squish_blocks.h"
 #include "config/writers.h"
 #include "support/testutil.h"
 #include "test_writers_env.h"
@@ -120,19 +123,24 @@ TEST(SquishWriterParallel, SameBytesAsOneThread) {
   }
 }
 
-TEST(SquishWriterParallel, SaveOfALargeStore) {
-  // Enough areas for the save to take the threads on its own; the debug log forces the
-  // one-thread generator for the text to compare with.
+// A store large enough for a save to take the threads on its own.
+void LoadLargeStore(WriterEnv& e) {
   std::string text = "Address 2:5020/1\r\n";
   for (int i = 0; i < 3000; ++i) {
     if (i % 250 == 0) text += "; block " + std::to_string(i) + "\r\n";
     text += AreaLine("A" + std::to_string(i), 100 + i % 50, 1 + i % 4, i % 3) + "\r\n";
   }
-  WriterEnv e;
   ReadSquishText(e.s, text, "squish.cfg", e.said);
   RemoveAreas(e, {2999, 1500, 7});
   AddAreas(e, 20, 200);
+}
+
+TEST(SquishWriterParallel, SaveOfALargeStore) {
+  const tvtest::ForcedCpus cpus(4);
+  WriterEnv e;
+  LoadLargeStore(e);
   ASSERT_GE(e.s.store.AreaCount(), 1000);
+  // The debug log forces the one-thread generator for the text to compare with.
   e.EnableLog(true);
   const std::string serial = GenerateSquishCfg(e.s, false, e.said);
   e.s.log = Log();
@@ -141,6 +149,32 @@ TEST(SquishWriterParallel, SaveOfALargeStore) {
   ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
   EXPECT_FALSE(e.s.store.SquishChanged);
   EXPECT_EQ(ReadFile(e.squishPath()), serial);
+}
+
+// A worker of the generator that fails (out of memory) fails the save: the file and its backup
+// stay as they were, the change stays marked, and no temporary file or descriptor is left.
+TEST(SquishWriterParallel, AWorkerThatFailsFailsTheSave) {
+  const tvtest::ForcedCpus cpus(4);
+  WriterEnv e;
+  LoadLargeStore(e);
+  tvtest::WriteFile(e.squishPath(), "the file\n");
+  tvtest::WriteFile(e.dir / "squish.bak", "its backup\n");
+  const size_t open = tvtest::OpenDescriptors();
+  SetBlockFaultHook([](size_t block) {
+    if (block == 1) throw std::bad_alloc();  // the second block: the first is written
+  });
+  e.s.store.SquishChanged = true;
+  const Status st = SaveSquishCfg(e.s, e.said);
+  SetBlockFaultHook({});
+  EXPECT_EQ(st.message(), "Cannot write " + e.squishPath() + ": std::bad_alloc");
+  EXPECT_TRUE(e.s.store.SquishChanged);
+  EXPECT_EQ(ReadFile(e.squishPath()), "the file\n");
+  EXPECT_EQ(ReadFile(e.dir / "squish.bak"), "its backup\n");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(e.dir.path()))
+    ++entries;
+  EXPECT_EQ(entries, 4u);  // the files, the INI and the lock: no temporary file
+  EXPECT_EQ(tvtest::OpenDescriptors(), open);
 }
 
 }  // namespace

@@ -61,11 +61,13 @@ TEST(Digest, DiffersForOtherBytes) {
   EXPECT_NE(DigestOf(bytes + '\0'), d);
 }
 
-// Every way the readers take a file records the digest the save's check computes from disk.
+// Every way the readers take a file records the digest the save's check computes from disk (in
+// shares side by side, the file being large).
 TEST(Digest, EveryReaderRecordsTheSameStamp) {
+  const tvtest::ForcedCpus cpus(4);
   tvtest::TempDir d;
   const std::string path = d / "squish.cfg";
-  const std::string bytes = RandomBytes(3 * 1024 * 1024 + 123, 7);
+  const std::string bytes = RandomBytes(5 * 1024 * 1024 + 123, 7);
   tvtest::WriteFile(path, bytes);
 
   std::string out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/link_index.h"
+#include "support/testutil.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ std::string Index(const tv::Store& st) {
 }
 
 TEST(LinkIndex, SharesGiveWhatTheLoggedIndexGives) {
+  const tvtest::ForcedCpus cpus(4);
   tv::Store shares = HubStore(), logged = HubStore();
   const std::vector<tv::TFidoAddr> added = tv::RebuildLinkIndex(shares, true);
   size_t lines = 0;

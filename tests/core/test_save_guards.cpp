@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 
 #include "core/safefile.h"
 #include "core/save_support.h"
@@ -41,6 +42,10 @@ SaveOptions Locked(const std::string& backup) {
   SaveOptions o(backup);
   o.lock = true;
   return o;
+}
+
+Status SafePieces(const std::string& path, const std::function<void(const PieceWriter&)>& produce) {
+  return SafeWritePieces(path, produce, Locked(path.substr(0, path.rfind('.')) + ".bak"));
 }
 
 // Runs `fn` in a child process; its exit code, or 128 + the signal that ended it.
@@ -186,6 +191,43 @@ TEST(SaveGuards, FailedRotationRestoresFileAndOlderBackup) {
     }
     EXPECT_EQ(Entries(f.d.path()).size(), c.hadBackup ? 3u : 2u);
   }
+}
+
+// Where the file system allows no hard links, the backup is a copy of the old file with its
+// permission bits, and the older backup is moved aside and dropped; nothing else is left.
+TEST(SaveGuards, WithoutHardLinksTheBackupIsACopy) {
+  Fixture f;
+  chmod(f.cfg.c_str(), 0640);
+  SetSaveFaultHook([](const char* op, const std::string&, const std::string&) {
+    return std::string(op) == "link" ? EPERM : 0;
+  });
+  const Status st = SafeWriteFile(f.cfg, "new\n", Locked(f.bak));
+  SetSaveFaultHook({});
+  ASSERT_TRUE(st.ok()) << st.message();
+  EXPECT_EQ(ReadFile(f.cfg), "new\n");
+  EXPECT_EQ(ReadFile(f.bak), "old text\n");
+  struct stat bst {};
+  ASSERT_EQ(stat(f.bak.c_str(), &bst), 0);
+  EXPECT_EQ(bst.st_mode & 07777, 0640u);
+  EXPECT_NE(InodeOf(f.bak), InodeOf(f.cfg));
+  EXPECT_EQ(Entries(f.d.path()),
+            (std::set<std::string>{"squish.bak", "squish.cfg", "squish.cfg.tallivar-lock"}));
+}
+
+// What makes the text may fail with an exception (a thread of the generator out of memory): the
+// save fails with its reason, and neither its temporary file nor its descriptor stays behind.
+TEST(SaveGuards, AProducerThatThrowsLeavesNothingBehind) {
+  Fixture f;
+  const size_t open = tvtest::OpenDescriptors();
+  const Status st = SafePieces(f.cfg, [](const PieceWriter& write) {
+    write("first piece\n");
+    throw std::runtime_error("out of room");
+  });
+  EXPECT_EQ(st.message(), "Cannot write " + f.cfg + ": out of room");
+  EXPECT_EQ(ReadFile(f.cfg), "old text\n");
+  EXPECT_EQ(ReadFile(f.bak), "older text\n");
+  EXPECT_EQ(Entries(f.d.path()).size(), 3u);
+  EXPECT_EQ(tvtest::OpenDescriptors(), open);
 }
 
 // Two processes: the second save waits until the first has let go of the lock.

@@ -348,6 +348,7 @@ TEST(Commands, NothingToDoIsNoStep) {
 
 // A hub-sized selection takes the side-by-side paths: the lines in shares, the pairs by area.
 TEST(Commands, LargeSelectionsKeepTheirOrder) {
+  const tvtest::ForcedCpus cpus(4);  // the log lines built side by side
   struct Big {
     tvtest::TempDir dir;
     tv::ScriptedPlatform platform;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/parallel.h"
+
 extern char** environ;
 
 namespace tvtest {
@@ -52,6 +54,22 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// How many descriptors this process holds open: a save that leaks one shows here.
+inline size_t OpenDescriptors() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// `n` CPUs whatever the runner has, while it lives: the work done side by side takes its
+// threads on its own, also on a runner of one CPU.
+struct ForcedCpus {
+  explicit ForcedCpus(size_t n) { tv::SetCpusForTests(n); }
+  ~ForcedCpus() { tv::SetCpusForTests(0); }
+  ForcedCpus(const ForcedCpus&) = delete;
+  ForcedCpus& operator=(const ForcedCpus&) = delete;
+};
 
 // The messages of a log file, each without its date and time (the message follows the second
 // blank) and its line end.

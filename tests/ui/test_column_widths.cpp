@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scripted_platform.h"
 #include "core/session.h"
@@ -71,6 +72,49 @@ TEST(ColumnWidths, StartupWidthsComeFromTheTextsAsShown) {
   EXPECT_EQ(w.LinkWidth, 60);
   w.AddLink("21:5020/12345.67");
   EXPECT_EQ(w.LinkWidth, 7 * 16);
+}
+
+// A hub's texts looked through in shares side by side give the widths of one pass: the
+// start-up widths and both grids' AutoWidth columns, in a proportional font with kerning.
+TEST(ColumnWidths, SharesGiveTheWidthsOfOnePass) {
+  tvtest::TempDir dir;
+  ProportionalPlatform p;
+  tv::Session s(p, dir / "t.ini");
+  s.settings.AutoWidth = true;
+  s.store.MainAddr = {2, 5020, 1, 0};
+  unsigned seed = 11;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::string letters = "AVWiX.";
+  for (int i = 0; i < 6000; ++i) {
+    auto a = std::make_unique<tv::TAreaRec>();
+    for (unsigned k = 3 + next(20); k > 0; --k) a->Tag += letters[next(6)];
+    if (next(3) == 0) a->Description = a->Tag + a->Tag;
+    for (unsigned k = next(8); k > 0; --k)
+      a->Links.emplace_back(tv::TFidoAddr{2, static_cast<uint16_t>(5000 + next(90)),
+                                          static_cast<uint16_t>(next(3000)), 0});
+    s.store.AreaList.push_back(std::move(a));
+  }
+  s.store.DeriveMaxima();
+  tv::AreasToLinks(s);
+  auto widths = [&](size_t cpus) {
+    const tvtest::ForcedCpus forced(cpus);
+    tv::ColumnWidths w(p, s.oem);
+    w.FindStartup(s.store, false);
+    std::vector<int> all = {w.TagWidth, w.DescWidth, w.LinkWidth};
+    tv::AreasGrid areas(s, w);
+    areas.WritetoGrid();
+    tv::LinksGrid links(s, w);
+    links.WritetoGrid();
+    for (const tv::GridState* g : std::vector<const tv::GridState*>{&areas, &links})
+      for (int c = 0; c < g->ColCount(); ++c) all.push_back(g->ColWidth(c));
+    return all;
+  };
+  const std::vector<int> one = widths(1);
+  EXPECT_GT(one.size(), 10u);
+  EXPECT_EQ(widths(4), one);
 }
 
 }  // namespace
