@@ -3,6 +3,9 @@
 # editor on the bundled example configuration or makes the Debian package.
 #
 #   ./dev.sh test              install what is missing, build (warnings as errors), run every test
+#   ./dev.sh sanitize          the tests again on sanitized builds: every test with AddressSanitizer
+#                              and UndefinedBehaviorSanitizer, those of the engine (the threaded
+#                              readers and writers among them) with ThreadSanitizer
 #   ./dev.sh example           install what is missing, build, open the editor on a copy of
 #                              examples/ in scratch/example (kept from run to run)
 #   ./dev.sh example --fresh   the same on a fresh copy of examples/
@@ -34,12 +37,39 @@ build_all() {
   cmake --build "$build" -j "$(nproc)"
 }
 
+# A build in directory $1 with the options after it, of the given targets only (after --).
+sanitized_build() {
+  local dir=$1; shift
+  local options=()
+  while [ "$1" != "--" ]; do options+=("$1"); shift; done
+  shift
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIVAR_WERROR=ON \
+        -DTALLIVAR_BENCH=OFF "${options[@]}"
+  cmake --build "$dir" -j "$(nproc)" --target "$@"
+}
+
 case "${1:-}" in
   test)
     install_missing
     build_all
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    ;;
+  sanitize)
+    install_missing
+    # A fault, a leak or a race ends the test with an error: the run fails.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    asan="${TALLIVAR_ASAN_BUILD_DIR:-$here/build-asan}"
+    sanitized_build "$asan" -DTALLIVAR_SANITIZE=ON -DTALLIVAR_TSAN=OFF -- \
+      tallivar tallivar_window test_core test_config test_ops test_ui test_cli test_app test_qt
+    (cd "$asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE install)
+    # The engine's tests, which force several workers whatever the machine has; no Qt (its
+    # uninstrumented locks would show as races).
+    tsan="${TALLIVAR_TSAN_BUILD_DIR:-$here/build-tsan}"
+    sanitized_build "$tsan" -DTALLIVAR_TSAN=ON -DTALLIVAR_SANITIZE=OFF -DTALLIVAR_GUI=OFF -- \
+      test_core test_config test_ops test_ui
+    (cd "$tsan" && ctest --output-on-failure -j "$(nproc)" -L '^(core|config|ops|ui)$')
     ;;
   example)
     install_missing
@@ -77,7 +107,7 @@ case "${1:-}" in
     ls "$deb"/tallivar_*.deb
     ;;
   *)
-    echo "usage: $0 test | example [--fresh] | package" >&2
+    echo "usage: $0 test | sanitize | example [--fresh] | package" >&2
     exit 2
     ;;
 esac

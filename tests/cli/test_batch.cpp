@@ -400,6 +400,9 @@ TEST(Settings, AnInstalledProgramKeepsThemInTheUsersConfigurationDirectory) {
 
 // The programs name no directory of the machine they were built on.
 TEST(WindowModule, NoBuildTreePathInTheBuiltPrograms) {
+  // g++ 12 writes the sanitizers' source locations with the paths as they were, maps or not;
+  // a sanitized build is never shipped.
+  if (TALLIVAR_SANITIZED) GTEST_SKIP() << "a sanitized build";
   const std::filesystem::path exe(TALLIVAR_BINARY);
   const std::string buildTree = exe.parent_path().parent_path().string();
   for (const std::filesystem::path& file : {exe, exe.parent_path() / TALLIVAR_WINDOW_MODULE}) {
