@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "cli/batch.h"
 #include "core/console_platform.h"
+#include "core/heap_steps.h"
 #include "core/install_layout.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "app/startup.h"
 #ifdef TALLIVAR_WITH_GUI
 #include <dlfcn.h>
 #endif
@@ -35,6 +36,7 @@ namespace {
 }
 
 [[noreturn]] void RunConsole(int argc, char** argv) {
+  tv::SetLargeHeapSteps(true);  // the run ends with its start-up
   std::vector<std::string> params(argv + 1, argv + argc);
   tv::ConsolePlatform platform;
   tv::Session session(platform, tv::LocateSettingsFile(tv::ExecutablePath(argv[0]),

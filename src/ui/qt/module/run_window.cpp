@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/heap_steps.h"
 #include "core/install_layout.h"
 #include "core/session.h"
 #include "ui/qt/main_window.h"
@@ -18,6 +19,7 @@ namespace tv {
 int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
+  SetLargeHeapSteps(true);
   QtPlatform platform;
   Session session(platform,
                   LocateSettingsFile(ExecutablePath(argv[0]), SettingsEnv::FromProcess()));
@@ -54,6 +56,7 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   }
   if (made) made(window);
   window.show();
+  SetLargeHeapSteps(false);
   return app.exec();
 }
 
