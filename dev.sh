@@ -38,6 +38,16 @@ build_all() {
 }
 
 # A build in directory $1 with the options after it, of the given targets only (after --).
+# Whether a sanitized test binary can do its work on this machine: LeakSanitizer needs ptrace,
+# which some containers forbid, and ThreadSanitizer some address-space layouts. Prints the
+# sanitizer's complaint when it cannot.
+sanitizer_works() {
+  local out
+  out=$("$@" --gtest_list_tests 2>&1 >/dev/null) && return 0
+  printf '%s\n' "$out" | tail -3 >&2
+  return 1
+}
+
 sanitized_build() {
   local dir=$1; shift
   local options=()
@@ -63,13 +73,24 @@ case "${1:-}" in
     asan="${TALLIVAR_ASAN_BUILD_DIR:-$here/build-asan}"
     sanitized_build "$asan" -DTALLIVAR_SANITIZE=ON -DTALLIVAR_TSAN=OFF -- \
       tallivar tallivar_window test_core test_config test_ops test_ui test_cli test_app test_qt
+    if ! sanitizer_works "$asan/tests/test_core"; then
+      echo "LeakSanitizer cannot run here; the sanitized tests run without leak checks." >&2
+      export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+    fi
     (cd "$asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE install)
     # The engine's tests, which force several workers whatever the machine has; no Qt (its
     # uninstrumented locks would show as races).
     tsan="${TALLIVAR_TSAN_BUILD_DIR:-$here/build-tsan}"
     sanitized_build "$tsan" -DTALLIVAR_TSAN=ON -DTALLIVAR_SANITIZE=OFF -DTALLIVAR_GUI=OFF -- \
       test_core test_config test_ops test_ui
-    (cd "$tsan" && ctest --output-on-failure -j "$(nproc)" -L '^(core|config|ops|ui)$')
+    # A kernel with a wide address-space randomisation leaves ThreadSanitizer no room for its
+    # shadow memory; without the randomisation it runs.
+    norandom=()
+    if ! sanitizer_works "$tsan/tests/test_core"; then
+      norandom=(setarch "$(uname -m)" -R)
+      echo "ThreadSanitizer runs with address-space randomisation off." >&2
+    fi
+    (cd "$tsan" && "${norandom[@]}" ctest --output-on-failure -j "$(nproc)" -L '^(core|config|ops|ui)$')
     ;;
   example)
     install_missing
