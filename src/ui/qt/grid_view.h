@@ -95,7 +95,14 @@ class GridView : public QTableView {
   bool syncing_ = false;
 };
 
-// Paints the read-only and passive bars over the ordinary cell drawing.
+// Paints the read-only and passive bars of a cell at `rect`, over what the cell shows.
+void PaintCellMark(QPainter* painter, const QRect& rect, CellMarkKind mark, bool selected);
+
+// Paints a cell as the style paints an item view's text cell, with the read-only and passive
+// bars over it. A hub's screen holds a thousand cells: with the styles whose cells are their
+// background, their text and the focus frame (Fusion, Windows) the text is laid out once and
+// drawn here, where the style would lay it out several times over; any other style draws the
+// cell itself.
 class MarksDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -105,6 +112,9 @@ class MarksDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 
  private:
+  // The cell as the style would draw it, for the styles named above.
+  void PaintPlain(QPainter* painter, QStyleOptionViewItem& opt, const QStyle* style) const;
+
   GridView* view_;
 };
 
