@@ -56,7 +56,7 @@ MainWindow::MainWindow(Session& s, BeforeTheStore, QWidget* parent)
   resize(591, 444);
   // The window shows the application's icon (set by the windowed run): decoding it again here
   // would cost the start-up a few milliseconds.
-  if (qApp && qApp->windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  if (qApp && qApp->windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
 
   BuildToolBar();
   BuildPages();

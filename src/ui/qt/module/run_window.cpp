@@ -35,7 +35,7 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
     read();  // no thread to be had: read first
   }
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
   MainWindow window(session, MainWindow::kBeforeTheStore);
   if (reader.joinable()) reader.join();
   // The help box for one or two parameters, or the reason the run ends.
