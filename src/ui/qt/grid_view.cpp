@@ -27,6 +27,7 @@ QRect ToRect(const BarRect& b) { return QRect(b.x, b.y, b.w, b.h); }
 }  // namespace
 
 GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+  setHorizontalHeader(new ColumnHeader(this));
   setVerticalHeader(new RowHeader(this));
   setModel(model);
   setItemDelegate(new MarksDelegate(this));
@@ -337,6 +338,12 @@ void MarksDelegate::PaintPlain(QPainter* p, QStyleOptionViewItem& opt, const QSt
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &o, p, widget);
   }
   p->restore();
+}
+
+QSize ColumnHeader::sizeHint() const {
+  for (int i = 0; i < count(); ++i)
+    if (!isSectionHidden(i)) return sectionSizeFromContents(i);
+  return QHeaderView::sizeHint();
 }
 
 RowHeader::RowHeader(GridView* view) : QHeaderView(Qt::Vertical, view), view_(view) {

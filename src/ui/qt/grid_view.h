@@ -118,6 +118,17 @@ class MarksDelegate : public QStyledItemDelegate {
   GridView* view_;
 };
 
+// The fixed header row. It is as high as its first column's header: every column's header is
+// one line in the header's font, and the view's own header would measure a hundred columns at
+// each end (most of the work of laying out a links grid of thousands of columns).
+class ColumnHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  explicit ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  QSize sizeHint() const override;
+};
+
 // The number column: the row numbers with the passthru / normal marks of the areas grid. Its
 // right edge can be dragged to size it; a press elsewhere starts a row drag (where rows move)
 // and never selects the row.

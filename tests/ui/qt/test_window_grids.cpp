@@ -200,6 +200,17 @@ TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
   EXPECT_GT(inked, 50);
 }
 
+TEST(WindowGrids, HeaderRowIsAsHighAsTheStylesHeader) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  for (tv::GridView* v : {w.areasView(), w.linksView()}) {
+    QHeaderView plain(Qt::Horizontal);
+    plain.setModel(v->model());
+    plain.setFont(v->horizontalHeader()->font());
+    EXPECT_EQ(v->horizontalHeader()->sizeHint().height(), plain.sizeHint().height());
+  }
+}
+
 TEST(WindowGrids, DraggedRowMovesTheAreaAndSetsTheFlags) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
