@@ -250,6 +250,26 @@ TEST(WindowGrids, ShowingTheLinksPageRebuildsItWhenStale) {
   EXPECT_TRUE(areasMenu->menuAction()->isEnabled());
 }
 
+TEST(WindowGrids, LinksGridLeftForLaterIsFilledOnceTheAreasAreOnTheScreen) {
+  for (const bool showLinksFirst : {false, true}) {
+    WindowEnv env;
+    tv::MainWindow w(env.session, tv::MainWindow::kBeforeTheStore);
+    w.ShowTheStore(false, true);
+    tv::FinishStartup(env.session);
+    EXPECT_EQ(w.linksView()->model()->rowCount(), 0);
+    EXPECT_TRUE(env.session.store.View.LinksStale);
+    // The Links page shown before the fill fills it then.
+    if (showLinksFirst) w.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    w.show();
+    for (int i = 0; i < 100 && env.session.store.View.LinksStale; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(env.session.store.View.LinksStale);
+    EXPECT_EQ(Row(w.linksView()->model(), 2, 1, 3),
+              QStringList({"2:5020/10.0", "SU.GENERAL", "R50.SYSOP"}));
+    EXPECT_FALSE(env.session.store.SquishChanged || env.session.store.SqaChanged);
+  }
+}
+
 TEST(WindowGrids, RepaintTakesNewDisplaySettingsWithoutTouchingFlags) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();

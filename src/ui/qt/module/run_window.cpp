@@ -43,7 +43,8 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   const StartupResult r = Startup(session, params, std::move(reading));
   if (!r.runWindow) return r.exitCode;
 
-  window.ShowTheStore(linkIndexBuilt);
+  // The links page is not shown at first: its grid is filled once the window is on the screen.
+  window.ShowTheStore(linkIndexBuilt, true);
   QObject::connect(&window, &MainWindow::shutDown, [&session] { Shutdown(session); });
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());
