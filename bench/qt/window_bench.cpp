@@ -21,12 +21,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,8 +32,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +41,7 @@
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/module/run_window.h"
+#include "ui/qt/paint_watch.h"
 #include "ui/qt/qt_platform.h"
 
 extern char** environ;
@@ -56,26 +53,6 @@ int64_t NowNs() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-
-// Calls `done` once `w` has been painted for the first time, after the paint has run to its
-// end.
-class FirstPaint : public QObject {
- public:
-  FirstPaint(QWidget* w, std::function<void()> done) : done_(std::move(done)) {
-    w->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      QTimer::singleShot(0, this, [this] { done_(); });
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> done_;
-  bool seen_ = false;
-};
 
 // The child's report: the moment of the first paint, and what was shown.
 void ReportPainted(int areas, int links) {
@@ -92,19 +69,17 @@ int RunBare(int argc, char** argv) {
   window.setCentralWidget(table);
   window.setWindowState(window.windowState() | Qt::WindowMaximized);
   if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-  FirstPaint watch(table->viewport(), [] { ReportPainted(0, 0); });
+  tv::AfterNextPaint(table->viewport(), [] { ReportPainted(0, 0); });
   window.show();
   return app.exec();
 }
 
 // The program's windowed start, its settings file named by TALLIVAR_INI.
 int RunWindow(int argc, char** argv) {
-  std::unique_ptr<FirstPaint> watch;
   return tv::RunGui(argc, argv, [&](tv::MainWindow& w) {
     tv::Session& s = w.grids().session();
-    watch = std::make_unique<FirstPaint>(w.areasView()->viewport(), [&s] {
-      ReportPainted(s.store.AreaCount(), s.store.LinkList.Count());
-    });
+    tv::AfterNextPaint(w.areasView()->viewport(),
+                       [&s] { ReportPainted(s.store.AreaCount(), s.store.LinkList.Count()); });
   });
 }
 
@@ -184,7 +159,7 @@ double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed())
 
 void WaitForPaint(QWidget* w) {
   bool painted = false;
-  FirstPaint watch(w, [&] { painted = true; });
+  tv::AfterNextPaint(w, [&] { painted = true; });
   w->update();
   while (!painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }

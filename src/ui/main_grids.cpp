@@ -1,26 +1,33 @@
 #include "ui/main_grids.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ops/commands.h"
 
 namespace tv {
 
-void MainGrids::StartupFill(bool linkIndexBuilt) {
+void MainGrids::StartupFill(bool linkIndexBuilt, bool linksGridLater) {
   s_.log.Debug("areas to links");
   if (!linkIndexBuilt) AreasToLinks(s_);
   widths.FindStartup(s_.store, s_.settings.PointZero);
   s_.log.Debug("no param. grid1");
   StringGrid1.WritetoGrid();
   s_.log.Debug("grid2");
-  StringGrid2.WritetoGrid();
+  linksGridPending_ = linksGridLater;
+  if (!linksGridLater) StringGrid2.WritetoGrid();
   s_.store.SquishChanged = false;
-  s_.store.View.LinksStale = false;
+  s_.store.View.LinksStale = linksGridLater;
   s_.store.SqaChanged = false;
   // The store is new (start-up, or the files read again): no step of the history fits it.
   history.Clear();
   SetActivePage(Page::Areas);
   if (OnHistoryChanged) OnHistoryChanged();
+}
+
+void MainGrids::FillLinksGrid() {
+  if (!std::exchange(linksGridPending_, false) || !s_.store.View.LinksStale) return;
+  StringGrid2.WritetoGrid();
 }
 
 GridState& MainGrids::ActiveGrid() {
@@ -46,6 +53,7 @@ void MainGrids::RefillLinksIfShown() {
 }
 
 void MainGrids::Apply(const ops::Change& c) {
+  linksGridPending_ = false;  // the start-up's index may be out of date now
   ApplyToGrids(c);
   if (OnHistoryChanged) OnHistoryChanged();
 }

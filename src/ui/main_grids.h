@@ -40,7 +40,12 @@ class MainGrids {
   // The start-up's grid steps: the link index (unless `linkIndexBuilt`: the start-up built it
   // after reading), the column widths of the texts, both fills, the change flags cleared, the
   // areas page active; the history emptied. Also after the files are read again.
-  void StartupFill(bool linkIndexBuilt = false);
+  // With `linksGridLater` the links grid, not shown at first, is left stale for FillLinksGrid.
+  void StartupFill(bool linkIndexBuilt = false, bool linksGridLater = false);
+  // The links grid that StartupFill left for later, filled from the link index the start-up
+  // built; nothing when a command has run since (the grid is stale then, and refilled with a
+  // fresh index when it is shown) or when it has been filled meanwhile.
+  void FillLinksGrid();
 
   Page ActivePage() const { return page_; }
   bool AreasMenuEnabled() const { return areasMenuEnabled_; }
@@ -80,6 +85,7 @@ class MainGrids {
 
   Page page_ = Page::Areas;
   bool areasMenuEnabled_ = true;
+  bool linksGridPending_ = false;  // StartupFill left the links grid for FillLinksGrid
 };
 
 }  // namespace tv

@@ -95,7 +95,14 @@ class GridView : public QTableView {
   bool syncing_ = false;
 };
 
-// Paints the read-only and passive bars over the ordinary cell drawing.
+// Paints the read-only and passive bars of a cell at `rect`, over what the cell shows.
+void PaintCellMark(QPainter* painter, const QRect& rect, CellMarkKind mark, bool selected);
+
+// Paints a cell as the style paints an item view's text cell, with the read-only and passive
+// bars over it. A hub's screen holds a thousand cells: with the styles whose cells are their
+// background, their text and the focus frame (Fusion, Windows) the text is laid out once and
+// drawn here, where the style would lay it out several times over; any other style draws the
+// cell itself.
 class MarksDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -105,7 +112,21 @@ class MarksDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 
  private:
+  // The cell as the style would draw it, for the styles named above.
+  void PaintPlain(QPainter* painter, QStyleOptionViewItem& opt, const QStyle* style) const;
+
   GridView* view_;
+};
+
+// The fixed header row. It is as high as its first column's header: every column's header is
+// one line in the header's font, and the view's own header would measure a hundred columns at
+// each end (most of the work of laying out a links grid of thousands of columns).
+class ColumnHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  explicit ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  QSize sizeHint() const override;
 };
 
 // The number column: the row numbers with the passthru / normal marks of the areas grid. Its

@@ -12,6 +12,7 @@
 #include "config/writers.h"
 #include "ui/qt/grid_model.h"
 #include "ui/qt/grid_view.h"
+#include "ui/qt/paint_watch.h"
 
 // The icons live in the GUI library's resources, which a static library must register itself.
 static void InitResources() { Q_INIT_RESOURCE(tallivar); }
@@ -56,7 +57,7 @@ MainWindow::MainWindow(Session& s, BeforeTheStore, QWidget* parent)
   resize(591, 444);
   // The window shows the application's icon (set by the windowed run): decoding it again here
   // would cost the start-up a few milliseconds.
-  if (qApp && qApp->windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  if (qApp && qApp->windowIcon().isNull()) setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
 
   BuildToolBar();
   BuildPages();
@@ -78,11 +79,12 @@ MainWindow::MainWindow(Session& s, BeforeTheStore, QWidget* parent)
   };
 }
 
-void MainWindow::ShowTheStore(bool linkIndexBuilt) {
+void MainWindow::ShowTheStore(bool linkIndexBuilt, bool linksGridLater) {
   ShowCaption();
   if (s_.settings.Maximize) setWindowState(windowState() | Qt::WindowMaximized);
   // The link index, both grids, the change flags cleared and the areas page active.
-  grids_.StartupFill(linkIndexBuilt);
+  grids_.StartupFill(linkIndexBuilt, linksGridLater);
+  if (linksGridLater) AfterNextPaint(grid1_->viewport(), [this] { grids_.FillLinksGrid(); });
   RefreshStatusBar();
   grid1_->setFocus();
   // The start-up reads the notes next when they are shown.

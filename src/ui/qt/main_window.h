@@ -40,8 +40,9 @@ class MainWindow : public QMainWindow {
   enum BeforeTheStore { kBeforeTheStore };
   MainWindow(Session& s, BeforeTheStore, QWidget* parent = nullptr);
   // The window's part of the start-up: caption and title, Maximize, the link index (unless
-  // `linkIndexBuilt`) and both grids (done by the first constructor).
-  void ShowTheStore(bool linkIndexBuilt = false);
+  // `linkIndexBuilt`) and both grids (done by the first constructor). With `linksGridLater`
+  // the links grid, on the page not shown, is filled once the areas grid is on the screen.
+  void ShowTheStore(bool linkIndexBuilt = false, bool linksGridLater = false);
   ~MainWindow() override;
 
   MainGrids& grids() { return grids_; }

@@ -145,18 +145,20 @@ void MainWindow::BuildToolBar() {
     const char* icon;
     void (MainWindow::*handler)();
   };
-  // nullptr name: a separator. The images are the icons ZICON_1..ZICON_7, in button order.
+  // nullptr name: a separator. The images are the icons ZICON_1..ZICON_7, in button order. The
+  // resources' names end in .png: a name without a suffix has the icon loader read the system's
+  // MIME database at start-up to learn the image format.
   const Button buttons[] = {
-      {"ToolButton1", "Save all configs", ":/ZICON_1", &MainWindow::savebothconfig},
-      {"ToolButton2", "Save Squish.Cfg as ...", ":/ZICON_2", &MainWindow::Saveconfigas1Click},
+      {"ToolButton1", "Save all configs", ":/ZICON_1.png", &MainWindow::savebothconfig},
+      {"ToolButton2", "Save Squish.Cfg as ...", ":/ZICON_2.png", &MainWindow::Saveconfigas1Click},
       {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton4", "Find", ":/ZICON_3", nullptr},
+      {"ToolButton4", "Find", ":/ZICON_3.png", nullptr},
       {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton6", "Extern util: Toss", ":/ZICON_4", &MainWindow::ToolButton6Click},
+      {"ToolButton6", "Extern util: Toss", ":/ZICON_4.png", &MainWindow::ToolButton6Click},
       {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton8", "Options", ":/ZICON_5", &MainWindow::Options1Click},
-      {"ToolButton3", "Information", ":/ZICON_6", &MainWindow::ShowInfo},
-      {"ToolButton10", "About", ":/ZICON_7", &MainWindow::Abuot1Click},
+      {"ToolButton8", "Options", ":/ZICON_5.png", &MainWindow::Options1Click},
+      {"ToolButton3", "Information", ":/ZICON_6.png", &MainWindow::ShowInfo},
+      {"ToolButton10", "About", ":/ZICON_7.png", &MainWindow::Abuot1Click},
   };
   for (const Button& b : buttons) {
     if (!b.name) {

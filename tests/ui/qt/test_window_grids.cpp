@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 
 #include "ui/qt/grid_model.h"
@@ -149,6 +151,66 @@ TEST(WindowGrids, MarksArePaintedInTheirCells) {
   EXPECT_EQ(Pixel(img, QPoint(numberRect(1).right() - 9, numberRect(1).center().y())), blue);
 }
 
+// The style's own drawing of each cell with the marks over it: the look the view's delegate
+// keeps while drawing the text itself.
+class StyleDrawnCells : public QStyledItemDelegate {
+ public:
+  explicit StyleDrawnCells(tv::GridView* v) : QStyledItemDelegate(v), v_(v) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    QStyledItemDelegate::paint(p, o, i);
+    tv::PaintCellMark(p, o.rect, v_->cellMark(i.row() + 1, i.column() + 1),
+                      o.state & QStyle::State_Selected);
+  }
+
+ private:
+  tv::GridView* v_;
+};
+
+TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.resize(1200, 400);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  tv::GridView* v = w.areasView();
+  v->setFocus();
+  const QAbstractItemModel* m = v->model();
+  // A block holding the read-only cell (its bar thick), the current cell (its focus frame)
+  // inside it, and the tags cut by a column narrower than they are.
+  v->selectionModel()->select(QItemSelection(m->index(0, 1), m->index(1, 3)),
+                              QItemSelectionModel::ClearAndSelect);
+  v->selectionModel()->setCurrentIndex(m->index(1, 2), QItemSelectionModel::NoUpdate);
+  v->horizontalHeader()->resizeSection(0, 40);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(v->hasFocus());
+  const QImage ours = v->viewport()->grab().toImage();
+  v->setItemDelegate(new StyleDrawnCells(v));
+  const QImage styles = v->viewport()->grab().toImage();
+  ASSERT_EQ(ours.size(), styles.size());
+  int differ = 0;
+  for (int y = 0; y < ours.height(); ++y)
+    for (int x = 0; x < ours.width(); ++x) differ += ours.pixel(x, y) != styles.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // Text was drawn: the Cyrillic description's cell holds more than its background.
+  const QRect desc = v->visualRect(m->index(0, m->columnCount() - 2));
+  const QRgb background = ours.pixel(desc.topLeft() + QPoint(1, 1));
+  int inked = 0;
+  for (int y = desc.top(); y <= desc.bottom(); ++y)
+    for (int x = desc.left(); x <= desc.right(); ++x) inked += ours.pixel(x, y) != background;
+  EXPECT_GT(inked, 50);
+}
+
+TEST(WindowGrids, HeaderRowIsAsHighAsTheStylesHeader) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  for (tv::GridView* v : {w.areasView(), w.linksView()}) {
+    QHeaderView plain(Qt::Horizontal);
+    plain.setModel(v->model());
+    plain.setFont(v->horizontalHeader()->font());
+    EXPECT_EQ(v->horizontalHeader()->sizeHint().height(), plain.sizeHint().height());
+  }
+}
+
 TEST(WindowGrids, DraggedRowMovesTheAreaAndSetsTheFlags) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
@@ -186,6 +248,26 @@ TEST(WindowGrids, ShowingTheLinksPageRebuildsItWhenStale) {
   EXPECT_FALSE(areasMenu->menuAction()->isEnabled());
   pages->setCurrentIndex(0);
   EXPECT_TRUE(areasMenu->menuAction()->isEnabled());
+}
+
+TEST(WindowGrids, LinksGridLeftForLaterIsFilledOnceTheAreasAreOnTheScreen) {
+  for (const bool showLinksFirst : {false, true}) {
+    WindowEnv env;
+    tv::MainWindow w(env.session, tv::MainWindow::kBeforeTheStore);
+    w.ShowTheStore(false, true);
+    tv::FinishStartup(env.session);
+    EXPECT_EQ(w.linksView()->model()->rowCount(), 0);
+    EXPECT_TRUE(env.session.store.View.LinksStale);
+    // The Links page shown before the fill fills it then.
+    if (showLinksFirst) w.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    w.show();
+    for (int i = 0; i < 100 && env.session.store.View.LinksStale; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(env.session.store.View.LinksStale);
+    EXPECT_EQ(Row(w.linksView()->model(), 2, 1, 3),
+              QStringList({"2:5020/10.0", "SU.GENERAL", "R50.SYSOP"}));
+    EXPECT_FALSE(env.session.store.SquishChanged || env.session.store.SqaChanged);
+  }
 }
 
 TEST(WindowGrids, RepaintTakesNewDisplaySettingsWithoutTouchingFlags) {

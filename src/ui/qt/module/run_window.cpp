@@ -1,7 +1,10 @@
 #include "ui/qt/module/run_window.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QScreen>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -15,10 +18,27 @@
 #include "ui/qt/qt_platform.h"
 
 namespace tv {
+namespace {
+
+// Runs `work` on a thread of its own, or here when no thread is to be had.
+std::thread Beside(const std::function<void()>& work) {
+  try {
+    return std::thread(work);
+  } catch (const std::system_error&) {
+    work();
+    return {};
+  }
+}
+
+}  // namespace
 
 int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
+  // Fontconfig reads its configuration and its lists of fonts the first time a font is asked
+  // for, milliseconds of the window's construction; read beside the application's start, they
+  // are there when the window's first widget measures its font.
+  std::thread fonts = Beside([] { FcInit(); });
   SetLargeHeapSteps(true);
   QtPlatform platform;
   Session session(platform,
@@ -26,24 +46,20 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // The settings and both configuration files are read while the application starts (it opens
   // the display and loads the fonts); what the reading has to say waits for the application.
   StartupReading reading;
-  std::thread reader;
   // The link index is built with the reading.
-  auto read = [&] { reading = ReadForStartup(session, params, true); };
-  try {
-    reader = std::thread(read);
-  } catch (const std::system_error&) {
-    read();  // no thread to be had: read first
-  }
+  std::thread reader = Beside([&] { reading = ReadForStartup(session, params, true); });
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
   MainWindow window(session, MainWindow::kBeforeTheStore);
-  if (reader.joinable()) reader.join();
+  for (std::thread* t : {&reader, &fonts})
+    if (t->joinable()) t->join();
   // The help box for one or two parameters, or the reason the run ends.
   const bool linkIndexBuilt = reading.linkIndexBuilt;
   const StartupResult r = Startup(session, params, std::move(reading));
   if (!r.runWindow) return r.exitCode;
 
-  window.ShowTheStore(linkIndexBuilt);
+  // The links page is not shown at first: its grid is filled once the window is on the screen.
+  window.ShowTheStore(linkIndexBuilt, true);
   QObject::connect(&window, &MainWindow::shutDown, [&session] { Shutdown(session); });
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());
