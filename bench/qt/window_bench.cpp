@@ -32,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,27 +177,36 @@ void TimeOperations(int argc, char** argv, const std::string& ini, int rounds) {
   QWidget* viewport = w.areasView()->viewport();
   w.show();
   WaitForPaint(viewport);
-  double refill = 1e18, repaint = 1e18, scroll = 1e18;
-  for (int round = 0; round < rounds; ++round) {
-    QElapsedTimer t;
-    t.start();
-    w.grids().StringGrid1.WritetoGrid();
-    WaitForPaint(viewport);
-    refill = std::min(refill, Ms(t));
-    t.restart();
-    w.Repaint1Click();
-    WaitForPaint(viewport);
-    repaint = std::min(repaint, Ms(t));
-    w.areasView()->scrollToTop();
-    WaitForPaint(viewport);
-    t.restart();
-    w.areasView()->scrollToBottom();
-    w.areasView()->horizontalScrollBar()->setValue(w.areasView()->horizontalScrollBar()->maximum());
-    WaitForPaint(viewport);
-    scroll = std::min(scroll, Ms(t));
-  }
+  // The best of the rounds of one step: `before` untimed, then `step` until the grid is painted.
+  auto best = [&](const std::function<void()>& before, const std::function<void()>& step) {
+    double ms = 1e18;
+    for (int round = 0; round < rounds; ++round) {
+      before();
+      WaitForPaint(viewport);
+      QElapsedTimer t;
+      t.start();
+      step();
+      WaitForPaint(viewport);
+      ms = std::min(ms, Ms(t));
+    }
+    return ms;
+  };
+  auto refillGrid = [&] { w.grids().StringGrid1.WritetoGrid(); };
+  const double refill = best([] {}, refillGrid);
+  const double repaint = best([] {}, [&] { w.Repaint1Click(); });
+  const double scroll =
+      best([&] { w.areasView()->scrollToTop(); },
+           [&] {
+             QTableView* v = w.areasView();
+             v->scrollToBottom();
+             v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
+           });
+  // The same refill with the columns fitted to their texts.
+  s.settings.AutoWidth = true;
+  const double refillAuto = best([] {}, refillGrid);
   std::printf("in one process (AutoWidth off):\n");
   std::printf("  areas grid refill + repaint        %8.1f ms\n", refill);
+  std::printf("  the same with AutoWidth on         %8.1f ms\n", refillAuto);
   std::printf("  Repaint (both grids, link index)   %8.1f ms\n", repaint);
   std::printf("  scroll to the last row and column  %8.1f ms\n", scroll);
 }

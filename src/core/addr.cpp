@@ -165,30 +165,39 @@ char* PutAddrField(char* p, unsigned u) {
   return p + 1;
 }
 
+namespace {
+
+// Writes the pieces of a form as its text.
+struct AddrWriter {
+  char* p;
+  void Field(unsigned v) { p = PutAddrField(p, v); }
+  void Sep(char c) { *p++ = c; }
+};
+
+}  // namespace
+
 char* PutAddrNode(char* p, const TFidoAddr& a, bool pointZero) {
-  p = PutAddrField(p, a.Node);
-  if (pointZero || a.Point != 0) {
-    *p++ = '.';
-    p = PutAddrField(p, a.Point);
-  }
-  return p;
+  AddrWriter w{p};
+  addr_pieces::Node(w, a, pointZero);
+  return w.p;
 }
 
 char* PutAddrNet(char* p, const TFidoAddr& a, bool pointZero) {
-  p = PutAddrField(p, a.Net);
-  *p++ = '/';
-  return PutAddrNode(p, a, pointZero);
+  AddrWriter w{p};
+  addr_pieces::Net(w, a, pointZero);
+  return w.p;
 }
 
 char* PutAddrFull(char* p, const TFidoAddr& a, bool pointZero) {
-  p = PutAddrField(p, a.Zone);
-  *p++ = ':';
-  return PutAddrNet(p, a, pointZero);
+  AddrWriter w{p};
+  addr_pieces::Full(w, a, pointZero);
+  return w.p;
 }
 
 char* PutAddrPoint(char* p, const TFidoAddr& a) {
-  *p++ = '.';
-  return PutAddrField(p, a.Point);
+  AddrWriter w{p};
+  addr_pieces::Point(w, a);
+  return w.p;
 }
 
 char* PutAddrFile(char* p, int level, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {
@@ -223,22 +232,8 @@ std::string AddrPoint(const TFidoAddr& a) {
 }
 
 char* PutAddrScreen(char* p, int kind, const TFidoAddr* ref, const TFidoAddr& a, bool pointZero) {
-  const bool sameNet = ref && ref->Net == a.Net;
-  switch (kind) {
-    case 1:
-      return PutAddrFull(p, a, pointZero);
-    case 2:
-      return PutAddrNet(p, a, pointZero);
-    case 3:
-      return sameNet ? PutAddrNode(p, a, pointZero) : PutAddrNet(p, a, pointZero);
-    case 4:
-      if (!sameNet) return PutAddrNet(p, a, pointZero);
-      if (ref->Node != a.Node) return PutAddrNode(p, a, pointZero);
-      if (!pointZero && a.Point == 0) return PutAddrNode(p, a, false);
-      return PutAddrPoint(p, a);
-    default:
-      return nullptr;
-  }
+  AddrWriter w{p};
+  return AddrScreenPieces(w, kind, ref, a, pointZero) ? w.p : nullptr;
 }
 
 std::optional<std::string> AddrScreen(int kind, const TFidoAddr* ref, const TFidoAddr& a,

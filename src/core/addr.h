@@ -81,6 +81,13 @@ std::optional<std::string> AddrScreen(int kind, const TFidoAddr* reference, cons
 char* PutAddrScreen(char* p, int kind, const TFidoAddr* reference, const TFidoAddr& a,
                     bool pointZero);
 
+// The screen form of kind 1..4 in pieces, for what is made of them other than the text (its
+// width): `out.Field(v)` for each number and `out.Sep(c)` for each separator, in the text's
+// order. False, with nothing given, for a kind outside 1..4. PutAddrScreen writes these pieces.
+template <typename Out>
+bool AddrScreenPieces(Out& out, int kind, const TFidoAddr* reference, const TFidoAddr& a,
+                      bool pointZero);
+
 // Configuration-file form at `level` (AddressLength) against the address written just before
 // (none for the first of a chain). Reads back to `a` when parsed against `reference`.
 std::string AddrFile(int level, const TFidoAddr* reference, const TFidoAddr& a, bool pointZero);
@@ -101,6 +108,72 @@ inline uint64_t AddrPack(const TFidoAddr& a) {
 inline TFidoAddr AddrUnpack(uint64_t v) {
   return TFidoAddr{static_cast<uint16_t>(v >> 48), static_cast<uint16_t>(v >> 32),
                    static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v)};
+}
+
+// The pieces of the four forms, in the order the texts hold them.
+namespace addr_pieces {
+
+template <typename Out>
+void Node(Out& out, const TFidoAddr& a, bool pointZero) {
+  out.Field(a.Node);
+  if (pointZero || a.Point != 0) {
+    out.Sep('.');
+    out.Field(a.Point);
+  }
+}
+
+template <typename Out>
+void Net(Out& out, const TFidoAddr& a, bool pointZero) {
+  out.Field(a.Net);
+  out.Sep('/');
+  Node(out, a, pointZero);
+}
+
+template <typename Out>
+void Full(Out& out, const TFidoAddr& a, bool pointZero) {
+  out.Field(a.Zone);
+  out.Sep(':');
+  Net(out, a, pointZero);
+}
+
+template <typename Out>
+void Point(Out& out, const TFidoAddr& a) {
+  out.Sep('.');
+  out.Field(a.Point);
+}
+
+}  // namespace addr_pieces
+
+template <typename Out>
+bool AddrScreenPieces(Out& out, int kind, const TFidoAddr* ref, const TFidoAddr& a,
+                      bool pointZero) {
+  const bool sameNet = ref && ref->Net == a.Net;
+  switch (kind) {
+    case 1:
+      addr_pieces::Full(out, a, pointZero);
+      return true;
+    case 2:
+      addr_pieces::Net(out, a, pointZero);
+      return true;
+    case 3:
+      if (sameNet)
+        addr_pieces::Node(out, a, pointZero);
+      else
+        addr_pieces::Net(out, a, pointZero);
+      return true;
+    case 4:
+      if (!sameNet)
+        addr_pieces::Net(out, a, pointZero);
+      else if (ref->Node != a.Node)
+        addr_pieces::Node(out, a, pointZero);
+      else if (!pointZero && a.Point == 0)
+        addr_pieces::Node(out, a, false);
+      else
+        addr_pieces::Point(out, a);
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace tv

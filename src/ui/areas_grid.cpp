@@ -90,19 +90,26 @@ void AreasGrid::WritetoGrid() {
 }
 
 // autowidthd for columns 2 .. ColCount()-2 in one pass over the areas, visiting only the slots
-// that hold a link (the others are empty and measure 0). The slot texts are made in place, as
-// SlotText makes them, and only each column's few widest are measured. A hub's million slots
-// are looked through in shares of the rows side by side.
+// that hold a link (the others are empty and measure 0). A slot's estimate is taken from its
+// address's numbers; only a slot that can be among its column's widest has its text made (as
+// SlotText makes it), and only each column's few widest are measured. A hub's million slots are
+// looked through in shares of the rows side by side.
 void AreasGrid::AutoWidthColumns() {
   const int last = ColCount() - 2;  // the Description column
   const int rows = std::min(areaRows_, s_.store.AreaCount());
   const size_t shares = rows >= 2000 ? WorkerCount(8) : 1;
-  // The slots hold digits and ". / :"; the descriptions anything.
-  std::bitset<256> bytes = BytesOf(s_.store.AreaList, [](const auto& a) -> std::string_view {
-    return a->Description ? std::string_view(*a->Description) : std::string_view();
-  });
-  for (char c : std::string_view("0123456789.:/")) bytes.set(static_cast<unsigned char>(c));
-  ColumnScan scan(w_.window, shares, last + 1, bytes);
+  TextMeter& meter = w_.window;
+  meter.PrepareAddresses();
+  // The descriptions hold anything.
+  ColumnScan scan(meter, shares, last + 1,
+                  shares > 1 ? BytesOf(
+                                   s_.store.AreaList,
+                                   [](const auto& a) -> std::string_view {
+                                     return a->Description ? std::string_view(*a->Description)
+                                                           : std::string_view();
+                                   },
+                                   shares)
+                             : std::bitset<256>());
   RunSideBySide(shares, [&](size_t share) {
     char text[kAddrTextMax];
     const size_t stop = static_cast<size_t>(rows) * (share + 1) / shares;
@@ -113,9 +120,12 @@ void AreasGrid::AutoWidthColumns() {
       const TFidoAddr* ref = &mainAddr_;
       for (size_t k = 0; k < used && static_cast<int>(k) + 2 < last; ++k) {
         const TFidoAddr& e = k < links ? a.Links[k] : a.PassiveLinks[k - links];
-        if (const char* end = PutAddrScreen(text, addrKind_, ref, e, pointZero_))
-          scan.At(share, static_cast<int>(k) + 2)
-              .Offer(std::string_view(text, static_cast<size_t>(end - text)));
+        const int estimate = meter.EstimateAddress(addrKind_, ref, e, pointZero_);
+        WidestText& column = scan.At(share, static_cast<int>(k) + 2);
+        if (estimate >= 0 && column.Wants(estimate)) {
+          const char* end = PutAddrScreen(text, addrKind_, ref, e, pointZero_);
+          column.Offer(std::string_view(text, static_cast<size_t>(end - text)), estimate);
+        }
         ref = &e;
       }
       if (a.Description) scan.At(share, last).Offer(*a.Description);

@@ -45,6 +45,27 @@ void TextMeter::PrepareEstimates(const std::bitset<256>& bytes) {
   }
 }
 
+void TextMeter::PrepareAddresses() {
+  if (!numbers_.empty()) return;
+  for (char c : std::string_view("0123456789.:/")) Estimate(std::string_view(&c, 1));
+  numbers_.resize(size_t{1} << 16);
+  for (size_t v = 0; v < numbers_.size(); ++v)
+    numbers_[v] = (v >= 10 ? numbers_[v / 10] : 0) + chars_[static_cast<size_t>('0' + v % 10)];
+}
+
+int TextMeter::EstimateAddress(int kind, const TFidoAddr* reference, const TFidoAddr& a,
+                               bool pointZero) const {
+  // The same sum as Estimate takes over the text: the digits of each number, the separators.
+  struct Sum {
+    const int32_t* numbers;
+    const int32_t* chars;
+    int total = 0;
+    void Field(uint16_t v) { total += numbers[v]; }
+    void Sep(char c) { total += chars[static_cast<unsigned char>(c)]; }
+  } sum{numbers_.data(), chars_.data()};
+  return AddrScreenPieces(sum, kind, reference, a, pointZero) ? sum.total : -1;
+}
+
 void WidestText::Offer(std::string_view text, int estimate) {
   if (text.empty()) return;
   if (kept_ == kKeep && estimate <= estimates_[kKeep - 1]) return;
@@ -90,14 +111,30 @@ int ColumnScan::Width(int col, std::string_view header) {
   return column.Width();
 }
 
+void ColumnWidths::MeasureAsciiWhile(const std::function<bool()>& keepOn) {
+  auto measure = [&](TextMeter& meter, char c) {
+    if (!keepOn()) return false;
+    meter.Estimate(std::string_view(&c, 1));
+    return true;
+  };
+  // What every link column's estimates need first.
+  for (char c : std::string_view("0123456789.:/"))
+    if (!measure(window, c)) return;
+  window.PrepareAddresses();
+  for (char c = ' '; c < 0x7f; ++c)
+    if (!measure(grid, c) || !measure(window, c)) return;
+}
+
 void ColumnWidths::FindStartup(const Store& st, bool pointZero) {
   // A hub's tags are ranked in shares side by side.
   const size_t n = st.AreaList.size();
   const size_t shares = n >= 4000 ? WorkerCount(8) : 1;
   ColumnScan tags(
       grid, shares, 1,
-      shares > 1 ? BytesOf(st.AreaList, [](const auto& a) -> const std::string& { return a->Tag; })
-                 : std::bitset<256>());
+      shares > 1
+          ? BytesOf(
+                st.AreaList, [](const auto& a) -> const std::string& { return a->Tag; }, shares)
+          : std::bitset<256>());
   RunSideBySide(shares, [&](size_t k) {
     for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i)
       tags.At(k, 0).Offer(st.AreaList[i]->Tag);

@@ -6,15 +6,20 @@
 // measured whole.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/addr.h"
 #include "core/codepage.h"
+#include "core/parallel.h"
 #include "core/platform.h"
 #include "core/store.h"
 
@@ -42,12 +47,21 @@ class TextMeter {
   // Measures the characters that `texts` hold (all 256 when they are not given).
   void PrepareEstimates();
   void PrepareEstimates(const std::bitset<256>& bytes);
+  // Readies EstimateAddress: the digits and separators measured, and the sum of the digits'
+  // estimates of every number a field can hold. Not while another thread estimates.
+  void PrepareAddresses();
+  // The Estimate of the screen form of `a` (AddrScreenPieces), without making its text; -1 for
+  // a kind outside 1..4. After PrepareAddresses, from several threads at once: a hub's grid
+  // holds a million addresses, and all but a few are passed over on their estimate alone.
+  int EstimateAddress(int kind, const TFidoAddr* reference, const TFidoAddr& a,
+                      bool pointZero) const;
 
  private:
   Platform& platform_;
   const CodePage& oem_;
   const FontKind font_;
   std::array<int32_t, 256> chars_;  // per byte, in sixteenths; -1 until measured
+  std::vector<int32_t> numbers_;    // by value 0..65535, once PrepareAddresses has run
   std::unordered_map<std::string, int> widths_;
 };
 
@@ -60,6 +74,8 @@ class WidestText {
   void Offer(std::string_view text) { Offer(text, meter_->Estimate(text)); }
   // `estimate` is the meter's Estimate of `text`, when the caller has it already.
   void Offer(std::string_view text, int estimate);
+  // Whether a text of this estimate would be kept (one that is not needs no text made).
+  bool Wants(int estimate) const { return kept_ < kKeep || estimate > estimates_[kKeep - 1]; }
   // Offers the texts `other` kept (the same meter's), as if they had been offered here.
   void Merge(const WidestText& other);
   // The measured width of the widest text offered; 0 when none was.
@@ -94,11 +110,18 @@ class ColumnScan {
 };
 
 // The bytes `texts` hold, for TextMeter::PrepareEstimates; `pick` gives the text of an element.
+// A hub's tens of thousands of texts are looked through in `shares` side by side.
 template <typename Range, typename Pick>
-std::bitset<256> BytesOf(const Range& texts, Pick pick) {
+std::bitset<256> BytesOf(const Range& texts, Pick pick, size_t shares = 1) {
+  const size_t n = std::size(texts);
+  shares = std::max<size_t>(1, std::min(shares, n));
+  std::vector<std::bitset<256>> found(shares);
+  RunSideBySide(shares, [&](size_t k) {
+    for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i)
+      for (char c : pick(texts[i])) found[k].set(static_cast<unsigned char>(c));
+  });
   std::bitset<256> bytes;
-  for (const auto& t : texts)
-    for (char c : pick(t)) bytes.set(static_cast<unsigned char>(c));
+  for (const std::bitset<256>& b : found) bytes |= b;
   return bytes;
 }
 
@@ -120,6 +143,9 @@ class ColumnWidths {
   // The widths of a store just read: its tags, the descriptions sqafix.cfg gave (the longest of
   // them, as its reader kept them) and its links' addresses in AddrFull form.
   void FindStartup(const Store& st, bool pointZero);
+  // Measures the characters of ASCII texts (tags, addresses) in both fonts ahead of need, one by
+  // one for as long as `keepOn` says: the start-up does it while the files are being read.
+  void MeasureAsciiWhile(const std::function<bool()>& keepOn);
   // A link address the window shows from now on (a new link, or one known from subscriptions).
   void AddLink(std::string_view address) { LinkWidth = std::max(LinkWidth, window.Width(address)); }
 };

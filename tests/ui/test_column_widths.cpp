@@ -2,7 +2,9 @@
 // character once for the estimates, and only the few widest texts whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,19 @@
 #include "ui/main_grids.h"
 
 namespace {
+
+// Repeatable pseudo-random numbers below n.
+class Numbers {
+ public:
+  explicit Numbers(unsigned seed) : seed_(seed) {}
+  unsigned operator()(unsigned n) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 16) % n;
+  }
+
+ private:
+  unsigned seed_;
+};
 
 // A proportional font with kerning: 'W' 12 pixels, 'i' 3, every other character 7; "AV" kerns
 // by 4. Counts the measurements of texts (not of one character repeated, which the meter
@@ -82,11 +97,7 @@ TEST(ColumnWidths, SharesGiveTheWidthsOfOnePass) {
   tv::Session s(p, dir / "t.ini");
   s.settings.AutoWidth = true;
   s.store.MainAddr = {2, 5020, 1, 0};
-  unsigned seed = 11;
-  auto next = [&seed](unsigned n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % n;
-  };
+  Numbers next(11);
   const std::string letters = "AVWiX.";
   for (int i = 0; i < 6000; ++i) {
     auto a = std::make_unique<tv::TAreaRec>();
@@ -115,6 +126,106 @@ TEST(ColumnWidths, SharesGiveTheWidthsOfOnePass) {
   const std::vector<int> one = widths(1);
   EXPECT_GT(one.size(), 10u);
   EXPECT_EQ(widths(4), one);
+}
+
+// The start-up measures ASCII characters ahead while the files are read, and stops when told;
+// what it measured is not measured again.
+TEST(ColumnWidths, CharactersMeasuredAheadStopWhenTold) {
+  struct Counting : tv::ScriptedPlatform {
+    int TextWidth(std::string_view text, tv::FontKind f) override {
+      ++calls;
+      return tv::ScriptedPlatform::TextWidth(text, f);
+    }
+    int calls = 0;
+  } p;
+  tv::CodePage oem;
+  tv::ColumnWidths w(p, oem);
+  int allowed = 5;
+  w.MeasureAsciiWhile([&] { return allowed-- > 0; });
+  EXPECT_EQ(p.calls, 5);
+  w.MeasureAsciiWhile([] { return true; });
+  const int ahead = p.calls;
+  EXPECT_EQ(ahead, 2 * 95);  // the printable ASCII characters in both fonts
+  w.grid.Estimate("RU.AREA-2:5020/1.0");
+  w.window.Estimate("any ASCII text ~");
+  EXPECT_EQ(w.window.EstimateAddress(1, nullptr, {2, 5020, 1, 0}, true),
+            w.window.Estimate("2:5020/1.0"));
+  EXPECT_EQ(p.calls, ahead);
+}
+
+// Digits of different widths, so that an address's estimate depends on its numbers' digits.
+class DigitsPlatform : public tv::ScriptedPlatform {
+ public:
+  int TextWidth(std::string_view text, tv::FontKind) override {
+    int w = 0;
+    for (char c : text)
+      w += c == '1' ? 3 : c == '0' ? 11 : c == '.' ? 2 : c >= '2' && c <= '9' ? 7 : 5;
+    return w;
+  }
+};
+
+// An address's estimate from its numbers is the estimate of its text, in every screen form.
+TEST(ColumnWidths, AddressEstimatesAreThoseOfTheirTexts) {
+  DigitsPlatform p;
+  tv::CodePage oem;
+  tv::TextMeter meter(p, oem, tv::FontKind::Window);
+  meter.PrepareAddresses();
+  const tv::TFidoAddr ref{2, 5020, 100, 0};
+  const std::vector<tv::TFidoAddr> addrs = {{2, 5020, 100, 0},
+                                            {2, 5020, 100, 7},
+                                            {2, 5020, 111, 0},
+                                            {21, 110, 65535, 10000},
+                                            {0, 0, 0, 0}};
+  for (int kind = 0; kind <= 5; ++kind)
+    for (const tv::TFidoAddr& a : addrs)
+      for (const tv::TFidoAddr* r : {&ref, static_cast<const tv::TFidoAddr*>(nullptr)})
+        for (bool pointZero : {false, true}) {
+          SCOPED_TRACE(kind * 100 + pointZero);
+          const std::optional<std::string> text = tv::AddrScreen(kind, r, a, pointZero);
+          if (!text) {
+            EXPECT_EQ(meter.EstimateAddress(kind, r, a, pointZero), -1);
+            continue;
+          }
+          EXPECT_EQ(meter.EstimateAddress(kind, r, a, pointZero), meter.Estimate(*text)) << *text;
+        }
+}
+
+// AutoWidth fits each link column to the widest of its slots' texts as shown, in every
+// address form and alone or in shares.
+TEST(ColumnWidths, LinkColumnsFitTheirWidestSlot) {
+  tvtest::TempDir dir;
+  DigitsPlatform p;
+  tv::Session s(p, dir / "t.ini");
+  s.settings.AutoWidth = true;
+  s.store.MainAddr = {2, 5020, 1, 0};
+  Numbers next(7);
+  const uint16_t numbers[] = {1, 11, 111, 1111, 11111, 10, 100, 1000, 10000, 2, 5020, 65535};
+  for (int i = 0; i < 3000; ++i) {
+    auto a = std::make_unique<tv::TAreaRec>();
+    a->Tag = "AREA" + std::to_string(i);
+    for (unsigned k = next(6); k > 0; --k)
+      a->Links.emplace_back(
+          tv::TFidoAddr{2, numbers[next(12)], numbers[next(12)],
+                        static_cast<uint16_t>(next(3) == 0 ? numbers[next(12)] : 0)});
+    std::sort(a->Links.begin(), a->Links.end(), tv::AddrLess);
+    s.store.AreaList.push_back(std::move(a));
+  }
+  s.store.DeriveMaxima();
+  for (int kind = 1; kind <= 4; ++kind)
+    for (size_t cpus : {size_t{1}, size_t{4}}) {
+      SCOPED_TRACE(kind * 10 + static_cast<int>(cpus));
+      const tvtest::ForcedCpus forced(cpus);
+      s.settings.AddressLengthS = kind;
+      tv::ColumnWidths w(p, s.oem);
+      tv::AreasGrid areas(s, w);
+      areas.WritetoGrid();
+      for (int c = 2; c < areas.ColCount() - 2; ++c) {
+        int widest = p.TextWidth(areas.Cell(0, c), tv::FontKind::Window);
+        for (int r = 1; r < areas.RowCount(); ++r)
+          widest = std::max(widest, p.TextWidth(areas.Cell(r, c), tv::FontKind::Window));
+        EXPECT_EQ(areas.ColWidth(c), 5 + widest) << c;
+      }
+    }
 }
 
 }  // namespace

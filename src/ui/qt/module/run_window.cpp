@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -47,10 +48,16 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // the display and loads the fonts); what the reading has to say waits for the application.
   StartupReading reading;
   // The link index is built with the reading.
-  std::thread reader = Beside([&] { reading = ReadForStartup(session, params, true); });
+  std::atomic<bool> read{false};
+  std::thread reader = Beside([&] {
+    reading = ReadForStartup(session, params, true);
+    read = true;
+  });
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
   MainWindow window(session, MainWindow::kBeforeTheStore);
+  // While the files are still being read, the characters that the column widths need.
+  window.grids().widths.MeasureAsciiWhile([&read] { return !read.load(); });
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
   // The help box for one or two parameters, or the reason the run ends.
