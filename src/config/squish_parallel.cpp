@@ -6,7 +6,6 @@
 // starting main address and reads its lines.
 #include <cstdlib>
 #include <cstring>
-#include <latch>
 #include <system_error>
 #include <thread>
 
@@ -94,9 +93,9 @@ bool FirstAddressWord(std::string_view run, std::string& word, int& lines) {
   return found;
 }
 
-// A new thread's heap grows a page at a time, and every step changes the process's memory map
-// under a lock that all the other threads' page faults wait for. Growing it once, by what the
-// run will need, before the run is read spares that.
+// A thread's heap grows a page at a time, and every step changes the process's memory map under
+// a lock that all the other threads' page faults wait for. Growing it once, by what the run
+// will need, before the run is read spares that.
 void ReserveHeap(size_t bytes) {
   constexpr size_t kPiece = 64 * 1024;  // below the size that malloc maps on its own
   std::vector<void*> pieces;
@@ -149,10 +148,10 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
   // starts from the main address and at the line number the runs before it leave.
   auto run = [&](size_t k) { return bytes.substr(cuts[k], cuts[k + 1] - cuts[k]); };
   auto look = [&](size_t k) {
-    if (runs > 1) ReserveHeap(run(k).size() * 3 / 2);
     hasAddress[k] = FirstAddressWord(run(k), addressWord[k], lines[k]) ? 1 : 0;
   };
   auto read = [&](size_t k) {
+    if (runs > 1) ReserveHeap(run(k).size() * 3 / 2);
     SquishPart& part = parts[k];
     part.main = mainBefore;
     for (size_t j = 0; j < k; ++j) part.linesBefore += lines[j];
@@ -165,27 +164,8 @@ std::vector<SquishPart> ParseSquishRuns(Session& s, const std::string& path, std
     }
     ReadSquishRun(s, path, run(k), part, pages);
   };
-  std::latch looked(static_cast<std::ptrdiff_t>(runs));
-  std::vector<std::thread> threads;
-  threads.reserve(runs - 1);
-  try {
-    for (size_t k = 1; k < runs; ++k)
-      threads.emplace_back([&, k] {
-        look(k);
-        looked.arrive_and_wait();
-        read(k);
-      });
-  } catch (const std::system_error&) {
-    // No more threads to be had: this thread does the runs left over.
-  }
-  // This thread's runs: the first, and any that no thread could be started for.
-  std::vector<size_t> mine{0};
-  for (size_t k = threads.size() + 1; k < runs; ++k) mine.push_back(k);
-  for (size_t k : mine) look(k);
-  looked.count_down(static_cast<std::ptrdiff_t>(mine.size()));
-  looked.wait();
-  for (size_t k : mine) read(k);
-  for (std::thread& t : threads) t.join();
+  RunSideBySide(runs, look);
+  RunSideBySide(runs, read);
   return parts;
 }
 

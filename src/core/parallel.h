@@ -1,4 +1,4 @@
-// Work side by side over a hub's data: a few helpers around std::thread.
+// Work side by side over a hub's data: how many threads, and the workers that run the shares.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,14 @@ size_t WorkerCount(size_t cap);
 // a text that does not read.
 size_t CpusFromCpuMax(std::string_view text);
 
-// Runs fn(0) .. fn(n - 1), each on a thread of its own, fn(0) on the calling thread (as are
-// those for which no thread can be started), and returns when all have returned.
+// Runs fn(0) .. fn(n - 1) side by side and returns when all have returned: fn(0) on the
+// calling thread, the others on the process's workers as they come free, and on the calling
+// thread those that no worker has taken when it is through with its own (so the shares must
+// not wait for one another). The workers stay for the next call: starting a thread costs more
+// than many a share's work, and each that ends makes the kernel flush the other threads' address
+// translations. The first exception a share throws is thrown here once all have returned.
 void RunSideBySide(size_t n, const std::function<void(size_t)>& fn);
+// Starts workers, up to `n` in all, ahead of the first RunSideBySide that wants them.
+void StartWorkers(size_t n);
 
 }  // namespace tv

@@ -4,7 +4,12 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <iterator>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "core/parallel.h"
 
@@ -37,6 +42,54 @@ TEST(WorkerCount, CgroupQuotaInWholeCpus) {
       {"0 100000", 0},       {"100000 0", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CpusFromCpuMax(c.text), c.cpus) << c.text;
+}
+
+// The threads of this process, as the kernel lists them.
+size_t ThreadsNow() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                           std::filesystem::directory_iterator()));
+}
+
+// Every share runs once, share 0 on the calling thread; the workers are kept from call to call;
+// calls from several threads at once and from inside a share all finish.
+TEST(RunSideBySide, SharesRunOnceOnWorkersThatStay) {
+  size_t afterFirst = 0;
+  for (int call = 0; call < 50; ++call) {
+    std::vector<std::atomic<int>> runs(6);
+    std::thread::id first;
+    RunSideBySide(runs.size(), [&](size_t k) {
+      ++runs[k];
+      if (k == 0) first = std::this_thread::get_id();
+    });
+    for (const auto& r : runs) ASSERT_EQ(r.load(), 1);
+    ASSERT_EQ(first, std::this_thread::get_id());
+    if (call == 0) afterFirst = ThreadsNow();
+  }
+  EXPECT_GE(afterFirst, 2u);            // the workers outlive the call
+  EXPECT_EQ(ThreadsNow(), afterFirst);  // and no call starts more
+
+  std::atomic<int> total{0};
+  auto nested = [&] {
+    RunSideBySide(4, [&](size_t) { RunSideBySide(3, [&](size_t) { ++total; }); });
+  };
+  std::thread other(nested);
+  nested();
+  other.join();
+  EXPECT_EQ(total.load(), 2 * 4 * 3);
+}
+
+// A share that throws: the others still run, and the exception reaches the caller after them.
+TEST(RunSideBySide, AThrowingShareIsReportedAfterTheRest) {
+  for (size_t thrower : {size_t{0}, size_t{3}}) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(RunSideBySide(5,
+                               [&](size_t k) {
+                                 if (k == thrower) throw std::runtime_error("share");
+                                 ++ran;
+                               }),
+                 std::runtime_error);
+    EXPECT_EQ(ran.load(), 4);
+  }
 }
 
 }  // namespace

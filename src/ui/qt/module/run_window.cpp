@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "core/heap_steps.h"
 #include "core/install_layout.h"
+#include "core/parallel.h"
 #include "core/session.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
@@ -39,7 +40,11 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // Fontconfig reads its configuration and its lists of fonts the first time a font is asked
   // for, milliseconds of the window's construction; read beside the application's start, they
   // are there when the window's first widget measures its font.
-  std::thread fonts = Beside([] { FcInit(); });
+  // The workers of the reading's shares are started beside it too.
+  std::thread fonts = Beside([] {
+    StartWorkers(WorkerCount(8) - 1);
+    FcInit();
+  });
   SetLargeHeapSteps(true);
   QtPlatform platform;
   Session session(platform,
