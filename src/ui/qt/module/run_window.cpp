@@ -4,13 +4,8 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QThreadPool>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -23,7 +18,7 @@
 #include "core/session.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/paint_watch.h"
+#include "ui/qt/module/first_paint.h"
 #include "ui/qt/qt_platform.h"
 
 namespace tv {
@@ -36,35 +31,6 @@ std::thread Beside(const std::function<void()>& work) {
   } catch (const std::system_error&) {
     work();
     return {};
-  }
-}
-
-// The raster engine splits each long fill (a line or frame edge of many pixels, a tall gradient)
-// over the global thread pool and waits for the parts. The first paint is a few dozen such small
-// fills, and waking a dozen threads for each costs more than the drawing: two threads take the
-// parts until the window is on the screen, started here while the files are being read, and the
-// pool has its own size back after the first paint.
-constexpr int kFirstPaintThreads = 2;
-
-void StartFirstPaintThreads() {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  pool->setMaxThreadCount(kFirstPaintThreads);
-  // Each task keeps its thread until all have started, so that the pool starts them all; the
-  // caller goes on at once.
-  struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    int started = 0;
-  };
-  const auto gate = std::make_shared<Gate>();
-  for (int i = 0; i < kFirstPaintThreads; ++i) {
-    pool->start([gate] {
-      std::unique_lock lock(gate->m);
-      if (++gate->started == kFirstPaintThreads) gate->cv.notify_all();
-      // A thread the pool could not start keeps the other waiting only briefly.
-      gate->cv.wait_for(lock, std::chrono::milliseconds(50),
-                        [&] { return gate->started >= kFirstPaintThreads; });
-    });
   }
 }
 
@@ -101,10 +67,7 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // maximised state or by show()) and the threads its first paint fills with, then the
   // characters that the column widths need.
   window.winId();
-  const int poolSize = QThreadPool::globalInstance()->maxThreadCount();
-  StartFirstPaintThreads();
-  AfterNextPaint(window.areasView()->viewport(),
-                 [poolSize] { QThreadPool::globalInstance()->setMaxThreadCount(poolSize); });
+  UseFirstPaintThreads(window.areasView()->viewport());
   window.grids().widths.MeasureAsciiWhile([&read] { return !read.load(); });
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
