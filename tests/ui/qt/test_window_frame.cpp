@@ -5,9 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QThreadPool>
 #include <QToolBar>
 
 #include "core/ini.h"
+#include "ui/qt/first_paint.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/window_test_env.h"
@@ -60,6 +63,20 @@ TEST(WindowFrame, IconsDecodedAheadAreTheResourcesIcons) {
   tv::IconImages one({names[1]});
   EXPECT_EQ(one.Icon(names[0]).pixmap(32).toImage(), QIcon(names[0]).pixmap(32).toImage());
   EXPECT_NE(one.Icon(names[0]).pixmap(32).toImage(), one.Icon(names[1]).pixmap(32).toImage());
+}
+
+// The windowed start's first paint has two pool threads (at most as many as the pool's own) to
+// split its fills over; after it the pool has its own size again.
+TEST(WindowFrame, FirstPaintThreadsLastUntilThePaint) {
+  tvtest::App();
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int own = pool->maxThreadCount();
+  QWidget w;
+  w.resize(200, 100);
+  tv::UseFirstPaintThreads(&w);
+  EXPECT_EQ(pool->maxThreadCount(), std::min(own, 2));
+  w.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pool->maxThreadCount() == own; }, 5000));
 }
 
 TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {

@@ -16,10 +16,10 @@
 #include "core/install_layout.h"
 #include "core/parallel.h"
 #include "core/session.h"
+#include "ui/qt/first_paint.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/module/first_paint.h"
 #include "ui/qt/qt_platform.h"
 
 namespace tv {

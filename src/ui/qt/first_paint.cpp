@@ -1,7 +1,8 @@
-#include "ui/qt/module/first_paint.h"
+#include "ui/qt/first_paint.h"
 
 #include <QThreadPool>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -12,10 +13,11 @@
 namespace tv {
 
 void UseFirstPaintThreads(QWidget* shown) {
-  constexpr int kFirstPaintThreads = 2;
   QThreadPool* pool = QThreadPool::globalInstance();
   const int own = pool->maxThreadCount();
-  pool->setMaxThreadCount(kFirstPaintThreads);
+  // Qt sizes the pool from the CPUs the process may run on: never more than that.
+  const int threads = std::clamp(own, 1, 2);
+  pool->setMaxThreadCount(threads);
   AfterNextPaint(shown, [own] { QThreadPool::globalInstance()->setMaxThreadCount(own); });
   // Each task keeps its thread until all have started, so that the pool starts them all; the
   // caller goes on at once.
@@ -25,13 +27,13 @@ void UseFirstPaintThreads(QWidget* shown) {
     int started = 0;
   };
   const auto gate = std::make_shared<Gate>();
-  for (int i = 0; i < kFirstPaintThreads; ++i) {
-    pool->start([gate] {
+  for (int i = 0; i < threads; ++i) {
+    pool->start([gate, threads] {
       std::unique_lock lock(gate->m);
-      if (++gate->started == kFirstPaintThreads) gate->cv.notify_all();
+      if (++gate->started == threads) gate->cv.notify_all();
       // A thread the pool could not start keeps the other waiting only briefly.
       gate->cv.wait_for(lock, std::chrono::milliseconds(50),
-                        [&] { return gate->started >= kFirstPaintThreads; });
+                        [&] { return gate->started >= threads; });
     });
   }
 }
