@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <vector>
 
 #include "core/session.h"
 #include "core/status.h"
@@ -25,6 +26,7 @@ class QToolBar;
 namespace tv {
 
 class FindDialog;
+class IconImages;
 class GridModel;
 class GridView;
 
@@ -37,13 +39,18 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(Session& s, QWidget* parent = nullptr);
   // Only the widgets, touching nothing of the session, so that they can be made while the
   // start-up reads the files on another thread; ShowTheStore follows once it is through.
+  // The tool bar's icons come from `icons` when given (decoded while the application started).
   enum BeforeTheStore { kBeforeTheStore };
-  MainWindow(Session& s, BeforeTheStore, QWidget* parent = nullptr);
+  MainWindow(Session& s, BeforeTheStore, QWidget* parent = nullptr, IconImages* icons = nullptr);
   // The window's part of the start-up: caption and title, Maximize, the link index (unless
   // `linkIndexBuilt`) and both grids (done by the first constructor). With `linksGridLater`
   // the links grid, on the page not shown, is filled once the areas grid is on the screen.
   void ShowTheStore(bool linkIndexBuilt = false, bool linksGridLater = false);
   ~MainWindow() override;
+
+  // The resources of the window's icons: the tool bar's, then the application's.
+  static std::vector<QString> IconNames();
+  static QString ApplicationIconName() { return QStringLiteral(":/MAINICON.png"); }
 
   MainGrids& grids() { return grids_; }
   GridView* areasView() const { return grid1_; }
@@ -96,7 +103,7 @@ class MainWindow : public QMainWindow {
   void BuildStatusBar();
   void BuildMenus();
   void ConnectMenus();
-  void BuildToolBar();
+  void BuildToolBar(IconImages* icons);
   void RefreshStatusBar();
   void OnTabChanged(int index);
 

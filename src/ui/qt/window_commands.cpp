@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "config/writers.h"
+#include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
 
 namespace tv {
@@ -40,7 +41,38 @@ QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption,
   return m;
 }
 
+struct Button {
+  const char* name;
+  const char* hint;
+  const char* icon;
+  void (MainWindow::*handler)();
+};
+
+// nullptr name: a separator. The images are the icons ZICON_1..ZICON_7, in button order. The
+// resources' names end in .png: a name without a suffix has the icon loader read the system's
+// MIME database at start-up to learn the image format.
+const Button kButtons[] = {
+    {"ToolButton1", "Save all configs", ":/ZICON_1.png", &MainWindow::savebothconfig},
+    {"ToolButton2", "Save Squish.Cfg as ...", ":/ZICON_2.png", &MainWindow::Saveconfigas1Click},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"ToolButton4", "Find", ":/ZICON_3.png", nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"ToolButton6", "Extern util: Toss", ":/ZICON_4.png", &MainWindow::ToolButton6Click},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"ToolButton8", "Options", ":/ZICON_5.png", &MainWindow::Options1Click},
+    {"ToolButton3", "Information", ":/ZICON_6.png", &MainWindow::ShowInfo},
+    {"ToolButton10", "About", ":/ZICON_7.png", &MainWindow::Abuot1Click},
+};
+
 }  // namespace
+
+std::vector<QString> MainWindow::IconNames() {
+  std::vector<QString> names;
+  for (const Button& b : kButtons)
+    if (b.icon) names.push_back(QString::fromUtf8(b.icon));
+  names.push_back(ApplicationIconName());
+  return names;
+}
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
@@ -132,40 +164,21 @@ void MainWindow::ConnectMenus() {
           [bar] { bar->setActiveAction(bar->actions().value(0)); });
 }
 
-void MainWindow::BuildToolBar() {
+void MainWindow::BuildToolBar(IconImages* icons) {
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
   toolBar_->setIconSize(QSize(32, 32));
   toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
-  struct Button {
-    const char* name;
-    const char* hint;
-    const char* icon;
-    void (MainWindow::*handler)();
-  };
-  // nullptr name: a separator. The images are the icons ZICON_1..ZICON_7, in button order. The
-  // resources' names end in .png: a name without a suffix has the icon loader read the system's
-  // MIME database at start-up to learn the image format.
-  const Button buttons[] = {
-      {"ToolButton1", "Save all configs", ":/ZICON_1.png", &MainWindow::savebothconfig},
-      {"ToolButton2", "Save Squish.Cfg as ...", ":/ZICON_2.png", &MainWindow::Saveconfigas1Click},
-      {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton4", "Find", ":/ZICON_3.png", nullptr},
-      {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton6", "Extern util: Toss", ":/ZICON_4.png", &MainWindow::ToolButton6Click},
-      {nullptr, nullptr, nullptr, nullptr},
-      {"ToolButton8", "Options", ":/ZICON_5.png", &MainWindow::Options1Click},
-      {"ToolButton3", "Information", ":/ZICON_6.png", &MainWindow::ShowInfo},
-      {"ToolButton10", "About", ":/ZICON_7.png", &MainWindow::Abuot1Click},
-  };
-  for (const Button& b : buttons) {
+  for (const Button& b : kButtons) {
     if (!b.name) {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* a = toolBar_->addAction(QIcon(QString::fromUtf8(b.icon)), QString::fromUtf8(b.hint));
+    const QString icon = QString::fromUtf8(b.icon);
+    QAction* a =
+        toolBar_->addAction(icons ? icons->Icon(icon) : QIcon(icon), QString::fromUtf8(b.hint));
     a->setObjectName(QString::fromUtf8(b.name));
     a->setToolTip(QString::fromUtf8(b.hint));
     if (b.handler) {

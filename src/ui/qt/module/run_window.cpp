@@ -16,6 +16,9 @@
 #include "core/install_layout.h"
 #include "core/parallel.h"
 #include "core/session.h"
+#include "ui/qt/first_paint.h"
+#include "ui/qt/grid_view.h"
+#include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
 
@@ -59,9 +62,16 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
     read = true;
   });
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
-  MainWindow window(session, MainWindow::kBeforeTheStore);
-  // While the files are still being read, the characters that the column widths need.
+  // The icons are decoded beside the window's construction; the application's (shown by the
+  // window from its native window on) is given before that is made.
+  IconImages icons(MainWindow::IconNames());
+  MainWindow window(session, MainWindow::kBeforeTheStore, nullptr, &icons);
+  QApplication::setWindowIcon(icons.Icon(MainWindow::ApplicationIconName()));
+  // While the files are still being read: the window's native window (made otherwise by the
+  // maximised state or by show()) and the threads its first paint fills with, then the
+  // characters that the column widths need.
+  window.winId();
+  UseFirstPaintThreads(window.areasView()->viewport());
   window.grids().widths.MeasureAsciiWhile([&read] { return !read.load(); });
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
