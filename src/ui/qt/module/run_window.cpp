@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QScreen>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -41,13 +42,14 @@ std::thread Beside(const std::function<void()>& work) {
 int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
-  // The session bus first, while this is the only thread and the heap is small. The window's
-  // first texts start Qt's accessibility bridge, which connects to it; where no session bus is
-  // set, D-Bus forks to look for one, and a fork in the middle of the reading write-protects
-  // every page the readers have written, each next write of theirs a fault that flushes the
-  // address translations of every CPU they run on (a tenth of a hub's start-up). The bridge
-  // takes the connection made here, made or failed.
-  QDBusConnection::sessionBus();
+  // The window's first texts start Qt's accessibility bridge, which connects to the session
+  // bus. Where no session bus address is set, D-Bus forks the process to look for one, and a
+  // fork in the middle of the reading makes every page the readers have written copy-on-write:
+  // each next write of theirs is a fault that flushes the address translations of every CPU
+  // they run on (a tenth of a hub's start-up). So the connection is made first, while this is
+  // the only thread and the heap is small; the bridge takes it, made or failed.
+  if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus == nullptr || *bus == '\0')
+    QDBusConnection::sessionBus();
   // Fontconfig reads its configuration and its lists of fonts the first time a font is asked
   // for, milliseconds of the window's construction; read beside the application's start, they
   // are there when the window's first widget measures its font.
