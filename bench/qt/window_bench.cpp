@@ -41,7 +41,7 @@
 #include "core/session.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/module/run_window.h"
+#include "window/run_window.h"
 #include "ui/qt/paint_watch.h"
 #include "ui/qt/qt_platform.h"
 

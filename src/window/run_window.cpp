@@ -1,4 +1,4 @@
-#include "ui/qt/module/run_window.h"
+#include "window/run_window.h"
 
 #include <fontconfig/fontconfig.h>
 
