@@ -111,7 +111,8 @@ int ColumnScan::Width(int col, std::string_view header) {
   return column.Width();
 }
 
-void ColumnWidths::MeasureAsciiWhile(const std::function<bool()>& keepOn) {
+void ColumnWidths::MeasureAheadWhile(const std::function<bool()>& keepOn,
+                                     const std::function<bool()>& oemSettled) {
   auto measure = [&](TextMeter& meter, char c) {
     if (!keepOn()) return false;
     meter.Estimate(std::string_view(&c, 1));
@@ -123,6 +124,9 @@ void ColumnWidths::MeasureAsciiWhile(const std::function<bool()>& keepOn) {
   window.PrepareAddresses();
   for (char c = ' '; c < 0x7f; ++c)
     if (!measure(grid, c) || !measure(window, c)) return;
+  if (!oemSettled() || !oem_.ByteForByte()) return;
+  for (int c = 0x80; c < 0x100; ++c)
+    if (!measure(grid, static_cast<char>(c)) || !measure(window, static_cast<char>(c))) return;
 }
 
 void ColumnWidths::FindStartup(const Store& st, bool pointZero) {

@@ -131,7 +131,7 @@ std::bitset<256> BytesOf(const Range& texts, Pick pick, size_t shares = 1) {
 class ColumnWidths {
  public:
   ColumnWidths(Platform& platform, const CodePage& oem)
-      : window(platform, oem, FontKind::Window), grid(platform, oem, FontKind::Grid) {}
+      : window(platform, oem, FontKind::Window), grid(platform, oem, FontKind::Grid), oem_(oem) {}
 
   int TagWidth = 0;
   int DescWidth = 0;
@@ -143,11 +143,17 @@ class ColumnWidths {
   // The widths of a store just read: its tags, the descriptions sqafix.cfg gave (the longest of
   // them, as its reader kept them) and its links' addresses in AddrFull form.
   void FindStartup(const Store& st, bool pointZero);
-  // Measures the characters of ASCII texts (tags, addresses) in both fonts ahead of need, one by
-  // one for as long as `keepOn` says: the start-up does it while the files are being read.
-  void MeasureAsciiWhile(const std::function<bool()>& keepOn);
+  // Measures characters in both fonts ahead of need, one by one for as long as `keepOn` says:
+  // the start-up does it while the files are being read. First those of ASCII texts (tags,
+  // addresses), then, once `oemSettled` says the code page will not change and if it converts
+  // byte by byte, the others (descriptions, names).
+  void MeasureAheadWhile(const std::function<bool()>& keepOn,
+                         const std::function<bool()>& oemSettled);
   // A link address the window shows from now on (a new link, or one known from subscriptions).
   void AddLink(std::string_view address) { LinkWidth = std::max(LinkWidth, window.Width(address)); }
+
+ private:
+  const CodePage& oem_;
 };
 
 }  // namespace tv

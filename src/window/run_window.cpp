@@ -66,9 +66,9 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // the display and loads the fonts); what the reading has to say waits for the application.
   StartupReading reading;
   // The link index is built with the reading.
-  std::atomic<bool> read{false};
+  std::atomic<bool> read{false}, settled{false};
   std::thread reader = Beside([&] {
-    reading = ReadForStartup(session, params, true);
+    reading = ReadForStartup(session, params, true, [&settled] { settled = true; });
     read = true;
   });
   QApplication app(argc, argv);
@@ -82,7 +82,8 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // characters that the column widths need.
   window.winId();
   UseFirstPaintThreads(window.areasView()->viewport());
-  window.grids().widths.MeasureAsciiWhile([&read] { return !read.load(); });
+  window.grids().widths.MeasureAheadWhile([&read] { return !read.load(); },
+                                          [&settled] { return settled.load(); });
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
   // The help box for one or two parameters, or the reason the run ends.
