@@ -72,7 +72,8 @@ case "${1:-}" in
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     asan="${TALLIVAR_ASAN_BUILD_DIR:-$here/build-asan}"
     sanitized_build "$asan" -DTALLIVAR_SANITIZE=ON -DTALLIVAR_TSAN=OFF -- \
-      tallivar tallivar_window test_core test_config test_ops test_ui test_cli test_app test_qt
+      tallivar tallivar_window test_core test_config test_ops test_ui test_cli test_app test_qt \
+      test_window
     if ! sanitizer_works "$asan/tests/test_core"; then
       echo "LeakSanitizer cannot run here; the sanitized tests run without leak checks." >&2
       export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0

@@ -3,10 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QScreen>
 #include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -23,6 +21,7 @@
 #include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
+#include "window/session_bus.h"
 
 namespace tv {
 namespace {
@@ -42,14 +41,7 @@ std::thread Beside(const std::function<void()>& work) {
 int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
-  // The window's first texts start Qt's accessibility bridge, which connects to the session
-  // bus. Where no session bus address is set, D-Bus forks the process to look for one, and a
-  // fork in the middle of the reading makes every page the readers have written copy-on-write:
-  // each next write of theirs is a fault that flushes the address translations of every CPU
-  // they run on (a tenth of a hub's start-up). So the connection is made first, while this is
-  // the only thread and the heap is small; the bridge takes it, made or failed.
-  if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus == nullptr || *bus == '\0')
-    QDBusConnection::sessionBus();
+  SeeToSessionBus();
   // Fontconfig reads its configuration and its lists of fonts the first time a font is asked
   // for, milliseconds of the window's construction; read beside the application's start, they
   // are there when the window's first widget measures its font.
