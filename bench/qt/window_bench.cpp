@@ -267,6 +267,8 @@ int main(int argc, char** argv) {
               windowOn.Median(), windowOn.Best() <= sum ? "within bare + batch" : "OVER");
   std::fflush(stdout);
 
+  // As before every run: the display server may be resetting after the last one's window.
+  usleep(150 * 1000);
   TimeOperations(argc, argv, off, rounds);
   std::filesystem::remove_all(scratch);
   return 0;
