@@ -50,6 +50,13 @@ class Platform {
   virtual void SetTitle(const std::string& title) { (void)title; }
   // Width in pixels of a UTF-8 text in the given font.
   virtual int TextWidth(std::string_view text, FontKind font) = 0;
+  // The advance of one character (UTF-8) in sixteenths of a pixel: the width of sixteen of it in
+  // a row, which a platform may know without laying the text out.
+  virtual int CharAdvance16(std::string_view character, FontKind font) {
+    std::string run;
+    for (int i = 0; i < 16; ++i) run += character;
+    return TextWidth(run, font);
+  }
   // The Options dialog filled with `shown`; `settingsPath` is shown too, read-only, so the sysop
   // knows which file it edits. The values as confirmed with OK, or nullopt (Cancel, Escape).
   virtual std::optional<OptionValues> OptionsDialog(const OptionValues& shown,

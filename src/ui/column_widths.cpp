@@ -22,13 +22,15 @@ int TextMeter::Width(std::string_view text) {
   return it->second;
 }
 
+static_assert(TextMeter::kUnit == 16, "CharAdvance16 gives sixteenths of a pixel");
+
 int TextMeter::Estimate(std::string_view text) {
   int sum = 0;
   for (char c : text) {
     int32_t& w = chars_[static_cast<unsigned char>(c)];
     if (w < 0) {
-      const std::string run(kUnit, c);
-      w = platform_.TextWidth(HasHighBytes(run) ? oem_.OemToUtf8(run) : run, font_);
+      const std::string one(1, c);
+      w = platform_.CharAdvance16(HasHighBytes(one) ? oem_.OemToUtf8(one) : one, font_);
     }
     sum += w;
   }

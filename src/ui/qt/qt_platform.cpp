@@ -5,11 +5,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <cmath>
 
 #include "core/launch.h"
 #include "ui/qt/options_dialog.h"
@@ -31,7 +33,12 @@ void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
 
 struct QtPlatform::Metrics {
   Metrics(const QFont& windowFont, const QFont& gridFont)
-      : window(windowFont), grid(gridFont), gridBold(Bold(gridFont)) {}
+      : window(windowFont),
+        grid(gridFont),
+        gridBold(Bold(gridFont)),
+        windowF(windowFont),
+        gridF(gridFont),
+        gridBoldF(Bold(gridFont)) {}
   static QFont Bold(QFont f) {
     f.setBold(true);
     return f;
@@ -39,6 +46,9 @@ struct QtPlatform::Metrics {
   QFontMetrics window;
   QFontMetrics grid;
   QFontMetrics gridBold;
+  QFontMetricsF windowF;  // the same fonts, for advances in fractions of a pixel
+  QFontMetricsF gridF;
+  QFontMetricsF gridBoldF;
 };
 
 QtPlatform::QtPlatform() = default;
@@ -163,6 +173,17 @@ int QtPlatform::TextWidth(std::string_view text, FontKind font) {
                           : font == FontKind::Grid ? metrics_->grid
                                                    : metrics_->gridBold;
   return m.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int QtPlatform::CharAdvance16(std::string_view character, FontKind font) {
+  if (!metrics_) SetFonts(QApplication::font(), QApplication::font());
+  const QString c = QString::fromUtf8(character.data(), static_cast<qsizetype>(character.size()));
+  // One code point (two UTF-16 units beyond the basic plane): otherwise a laid-out run.
+  if (c.size() != 1) return Platform::CharAdvance16(character, font);
+  const QFontMetricsF& m = font == FontKind::Window ? metrics_->windowF
+                           : font == FontKind::Grid ? metrics_->gridF
+                                                    : metrics_->gridBoldF;
+  return static_cast<int>(std::lround(16 * m.horizontalAdvance(c.front())));
 }
 
 }  // namespace tv

@@ -44,6 +44,8 @@ class QtPlatform : public Platform {
   int Launch(const std::string& commandLine) override;
   bool OpenUrl(const std::string& url) override;
   int TextWidth(std::string_view text, FontKind font) override;
+  // From the font's advance of the character, without shaping a text.
+  int CharAdvance16(std::string_view character, FontKind font) override;
   std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
                                             const std::string& settingsPath) override;
 

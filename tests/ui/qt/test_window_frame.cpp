@@ -8,8 +8,13 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QToolBar>
+#include <algorithm>
+#include <memory>
 
 #include "core/ini.h"
+#include "core/session.h"
+#include "support/testutil.h"
+#include "ui/column_widths.h"
 #include "ui/qt/first_paint.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/qt_platform.h"
@@ -273,6 +278,45 @@ TEST(WindowFrame, SaveThenQuitWithYesKeepsTheOriginalInTheBackup) {
   EXPECT_TRUE(w.close());
   EXPECT_EQ(ReadFile(env.dir / "squish.bak"), original);
   EXPECT_TRUE(env.platform.changeQuestions.empty());
+}
+
+// The widths found from the characters' advances (only the few texts that can be the widest
+// measured whole) are those of the widest texts laid out, in the fonts the window uses: tags of
+// letters that kern, and addresses.
+TEST(QtPlatform, ColumnWidthsAreThoseOfTheWidestTextsLaidOut) {
+  tvtest::App();
+  tv::QtPlatform p;
+  tvtest::TempDir dir;
+  tv::Session s(p, dir / "t.ini");
+  const std::string letters = "AVWiTYo.1";
+  unsigned seed = 5;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int widestTag = 0;
+  for (int i = 0; i < 6000; ++i) {
+    auto a = std::make_unique<tv::TAreaRec>();
+    for (unsigned k = 2 + next(14); k > 0; --k) a->Tag += letters[next(9)];
+    widestTag = std::max(widestTag, p.TextWidth(a->Tag, tv::FontKind::Grid));
+    s.store.AreaList.push_back(std::move(a));
+  }
+  int widestLink = 0;
+  for (int i = 0; i < 300; ++i) {
+    auto link = std::make_unique<tv::TLinkRec>();
+    link->Addr = tv::TAreaLink(
+        {2, static_cast<uint16_t>(next(65535)), static_cast<uint16_t>(next(20000)), 0});
+    widestLink =
+        std::max(widestLink, p.TextWidth(tv::AddrFull(link->Addr, true), tv::FontKind::Window));
+    s.store.LinkList.Add(std::move(link));
+  }
+  for (size_t cpus : {size_t{1}, size_t{4}}) {
+    const tvtest::ForcedCpus forced(cpus);
+    tv::ColumnWidths w(p, s.oem);
+    w.FindStartup(s.store, true);
+    EXPECT_EQ(w.TagWidth, widestTag);
+    EXPECT_EQ(w.LinkWidth, std::max(60, widestLink));
+  }
 }
 
 TEST(QtPlatform, FilterAndMessageConversion) {
