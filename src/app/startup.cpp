@@ -17,8 +17,7 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 
 }  // namespace
 
-StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params, bool linkIndex,
-                              const std::function<void()>& settled) {
+StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params, bool linkIndex) {
   StartupReading r;
   r.usageError = IsUsageError(params);
   if (r.usageError) return r;
@@ -37,7 +36,6 @@ StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params
   } else {
     s.log = Log(std::string(), false, s.settings.Debug);
   }
-  if (settled) settled();
   const ConfigsRead read = ReadConfigs(s, r.said, linkIndex);
   r.files = read.status;
   r.linkIndexBuilt = read.linkIndexBuilt;

@@ -3,7 +3,6 @@
 // FinishStartup; the window's close runs Shutdown.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,9 @@ struct StartupReading {
   Messages said;           // what the readers said, in their order
   bool linkIndexBuilt = false;
 };
-// With `linkIndex` the link index is built with the reading (ReadConfigs). `settled`, when
-// given, is called once the settings and the OEM code page are in place, before the files are
-// read: from then on the code page does not change.
+// With `linkIndex` the link index is built with the reading (ReadConfigs).
 StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params,
-                              bool linkIndex = false, const std::function<void()>& settled = {});
+                              bool linkIndex = false);
 
 // Steps 1 to 7 and 9 to 11: settings, log, both readers with the reconciliation, the matcher's
 // word lists, and the choice of mode, with what they have to say said in their order; `reading`

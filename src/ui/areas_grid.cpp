@@ -100,16 +100,7 @@ void AreasGrid::AutoWidthColumns() {
   const size_t shares = rows >= 2000 ? WorkerCount(8) : 1;
   TextMeter& meter = w_.window;
   meter.PrepareAddresses();
-  // The descriptions hold anything.
-  ColumnScan scan(meter, shares, last + 1,
-                  shares > 1 ? BytesOf(
-                                   s_.store.AreaList,
-                                   [](const auto& a) -> std::string_view {
-                                     return a->Description ? std::string_view(*a->Description)
-                                                           : std::string_view();
-                                   },
-                                   shares)
-                             : std::bitset<256>());
+  ColumnScan scan(meter, shares, last + 1);
   RunSideBySide(shares, [&](size_t share) {
     char text[kAddrTextMax];
     const size_t stop = static_cast<size_t>(rows) * (share + 1) / shares;

@@ -37,11 +37,8 @@ int TextMeter::Estimate(std::string_view text) {
   return sum;
 }
 
-void TextMeter::PrepareEstimates() { PrepareEstimates(std::bitset<256>().set()); }
-
-void TextMeter::PrepareEstimates(const std::bitset<256>& bytes) {
-  for (size_t c = 0; c < bytes.size(); ++c) {
-    if (!bytes[c]) continue;
+void TextMeter::PrepareEstimates() {
+  for (int c = 0; c < 256; ++c) {
     const char one = static_cast<char>(c);
     Estimate(std::string_view(&one, 1));
   }
@@ -99,11 +96,11 @@ int WidestText::Width() const {
   return widest;
 }
 
-ColumnScan::ColumnScan(TextMeter& meter, size_t shares, int columns, const std::bitset<256>& bytes)
+ColumnScan::ColumnScan(TextMeter& meter, size_t shares, int columns)
     : columns_(static_cast<size_t>(std::max(columns, 0))),
       shares_(shares),
       texts_(shares * columns_, WidestText(meter)) {
-  if (shares > 1) meter.PrepareEstimates(bytes);
+  if (shares > 1) meter.PrepareEstimates();
 }
 
 int ColumnScan::Width(int col, std::string_view header) {
@@ -113,34 +110,11 @@ int ColumnScan::Width(int col, std::string_view header) {
   return column.Width();
 }
 
-void ColumnWidths::MeasureAheadWhile(const std::function<bool()>& keepOn,
-                                     const std::function<bool()>& oemSettled) {
-  auto measure = [&](TextMeter& meter, char c) {
-    if (!keepOn()) return false;
-    meter.Estimate(std::string_view(&c, 1));
-    return true;
-  };
-  // What every link column's estimates need first.
-  for (char c : std::string_view("0123456789.:/"))
-    if (!measure(window, c)) return;
-  window.PrepareAddresses();
-  for (char c = ' '; c < 0x7f; ++c)
-    if (!measure(grid, c) || !measure(window, c)) return;
-  if (!oemSettled() || !oem_.ByteForByte()) return;
-  for (int c = 0x80; c < 0x100; ++c)
-    if (!measure(grid, static_cast<char>(c)) || !measure(window, static_cast<char>(c))) return;
-}
-
 void ColumnWidths::FindStartup(const Store& st, bool pointZero) {
   // A hub's tags are ranked in shares side by side.
   const size_t n = st.AreaList.size();
   const size_t shares = n >= 4000 ? WorkerCount(8) : 1;
-  ColumnScan tags(
-      grid, shares, 1,
-      shares > 1
-          ? BytesOf(
-                st.AreaList, [](const auto& a) -> const std::string& { return a->Tag; }, shares)
-          : std::bitset<256>());
+  ColumnScan tags(grid, shares, 1);
   RunSideBySide(shares, [&](size_t k) {
     for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i)
       tags.At(k, 0).Offer(st.AreaList[i]->Tag);

@@ -8,10 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +16,6 @@
 
 #include "core/addr.h"
 #include "core/codepage.h"
-#include "core/parallel.h"
 #include "core/platform.h"
 #include "core/store.h"
 
@@ -40,13 +36,12 @@ class TextMeter {
   // The width of `text` as the platform measures it; each distinct text once.
   int Width(std::string_view text);
   // The sum of the advances of its characters, in sixteenths of a pixel: the width but for
-  // kerning. Measures a character the first time it is met (sixteen of it in a row, so that the
-  // rounding of one is not added up), unless PrepareEstimates has measured them all: after
-  // that it may be called from several threads at once.
+  // kerning. Measures a character the first time it is met (its advance in the font, which the
+  // platform knows without laying out a text), unless PrepareEstimates has measured them all:
+  // after that it may be called from several threads at once.
   int Estimate(std::string_view text);
-  // Measures the characters that `texts` hold (all 256 when they are not given).
+  // Measures every character (a few microseconds with the window's fonts).
   void PrepareEstimates();
-  void PrepareEstimates(const std::bitset<256>& bytes);
   // Readies EstimateAddress: the digits and separators measured, and the sum of the digits'
   // estimates of every number a field can hold. Not while another thread estimates.
   void PrepareAddresses();
@@ -93,10 +88,9 @@ class WidestText {
 // share offers its texts to a WidestText of its own per column.
 class ColumnScan {
  public:
-  // With `shares` > 1 the characters of `bytes` are measured first (every character when it
-  // is not given), so that the shares can estimate at once.
-  ColumnScan(TextMeter& meter, size_t shares, int columns,
-             const std::bitset<256>& bytes = std::bitset<256>().set());
+  // With `shares` > 1 every character is measured first, so that the shares can estimate at
+  // once.
+  ColumnScan(TextMeter& meter, size_t shares, int columns);
   WidestText& At(size_t share, int col) {
     return texts_[share * columns_ + static_cast<size_t>(col)];
   }
@@ -109,29 +103,13 @@ class ColumnScan {
   std::vector<WidestText> texts_;
 };
 
-// The bytes `texts` hold, for TextMeter::PrepareEstimates; `pick` gives the text of an element.
-// A hub's tens of thousands of texts are looked through in `shares` side by side.
-template <typename Range, typename Pick>
-std::bitset<256> BytesOf(const Range& texts, Pick pick, size_t shares = 1) {
-  const size_t n = std::size(texts);
-  shares = std::max<size_t>(1, std::min(shares, n));
-  std::vector<std::bitset<256>> found(shares);
-  RunSideBySide(shares, [&](size_t k) {
-    for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i)
-      for (char c : pick(texts[i])) found[k].set(static_cast<unsigned char>(c));
-  });
-  std::bitset<256> bytes;
-  for (const std::bitset<256>& b : found) bytes |= b;
-  return bytes;
-}
-
 // TagWidth, DescWidth and LinkWidth (Part of the areas and links grids' layout): the widths of
 // the widest tag and description in the grid's font and of the widest link address in the
 // window's font, with the meters that measure them and the columns' texts for AutoWidth.
 class ColumnWidths {
  public:
   ColumnWidths(Platform& platform, const CodePage& oem)
-      : window(platform, oem, FontKind::Window), grid(platform, oem, FontKind::Grid), oem_(oem) {}
+      : window(platform, oem, FontKind::Window), grid(platform, oem, FontKind::Grid) {}
 
   int TagWidth = 0;
   int DescWidth = 0;
@@ -143,17 +121,8 @@ class ColumnWidths {
   // The widths of a store just read: its tags, the descriptions sqafix.cfg gave (the longest of
   // them, as its reader kept them) and its links' addresses in AddrFull form.
   void FindStartup(const Store& st, bool pointZero);
-  // Measures characters in both fonts ahead of need, one by one for as long as `keepOn` says:
-  // the start-up does it while the files are being read. First those of ASCII texts (tags,
-  // addresses), then, once `oemSettled` says the code page will not change and if it converts
-  // byte by byte, the others (descriptions, names).
-  void MeasureAheadWhile(const std::function<bool()>& keepOn,
-                         const std::function<bool()>& oemSettled);
   // A link address the window shows from now on (a new link, or one known from subscriptions).
   void AddLink(std::string_view address) { LinkWidth = std::max(LinkWidth, window.Width(address)); }
-
- private:
-  const CodePage& oem_;
 };
 
 }  // namespace tv

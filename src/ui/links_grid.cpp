@@ -59,10 +59,7 @@ void LinksGrid::AutoWidthColumns() {
   const int last = ColCount() - 2;
   const size_t areas = static_cast<size_t>(st.AreaCount());
   const size_t shares = areas >= 2000 ? WorkerCount(8) : 1;
-  ColumnScan scan(
-      w_.window, shares, last + 1,
-      BytesOf(
-          st.AreaList, [](const auto& a) -> const std::string& { return a->Tag; }, shares));
+  ColumnScan scan(w_.window, shares, last + 1);
   std::vector<int> estimate(areas);  // by area index
   RunSideBySide(shares, [&](size_t share) {
     for (size_t i = areas * share / shares; i < areas * (share + 1) / shares; ++i)

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <atomic>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -58,11 +57,7 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // the display and loads the fonts); what the reading has to say waits for the application.
   StartupReading reading;
   // The link index is built with the reading.
-  std::atomic<bool> read{false}, settled{false};
-  std::thread reader = Beside([&] {
-    reading = ReadForStartup(session, params, true, [&settled] { settled = true; });
-    read = true;
-  });
+  std::thread reader = Beside([&] { reading = ReadForStartup(session, params, true); });
   QApplication app(argc, argv);
   // The icons are decoded beside the window's construction; the application's (shown by the
   // window from its native window on) is given before that is made.
@@ -70,12 +65,9 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   MainWindow window(session, MainWindow::kBeforeTheStore, nullptr, &icons);
   QApplication::setWindowIcon(icons.Icon(MainWindow::ApplicationIconName()));
   // While the files are still being read: the window's native window (made otherwise by the
-  // maximised state or by show()) and the threads its first paint fills with, then the
-  // characters that the column widths need.
+  // maximised state or by show()) and the threads its first paint fills with.
   window.winId();
   UseFirstPaintThreads(window.areasView()->viewport());
-  window.grids().widths.MeasureAheadWhile([&read] { return !read.load(); },
-                                          [&settled] { return settled.load(); });
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
   // The help box for one or two parameters, or the reason the run ends.

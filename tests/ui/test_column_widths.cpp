@@ -128,36 +128,6 @@ TEST(ColumnWidths, SharesGiveTheWidthsOfOnePass) {
   EXPECT_EQ(widths(4), one);
 }
 
-// The start-up measures characters ahead while the files are read, and stops when told: ASCII
-// first, the code page's others only once it is settled; what it measured is not measured again.
-TEST(ColumnWidths, CharactersMeasuredAheadStopWhenTold) {
-  struct Counting : tv::ScriptedPlatform {
-    int TextWidth(std::string_view text, tv::FontKind f) override {
-      ++calls;
-      return tv::ScriptedPlatform::TextWidth(text, f);
-    }
-    int calls = 0;
-  } p;
-  tv::CodePage oem;
-  tv::ColumnWidths w(p, oem);
-  int allowed = 5;
-  bool settled = false;
-  auto isSettled = [&] { return settled; };
-  w.MeasureAheadWhile([&] { return allowed-- > 0; }, isSettled);
-  EXPECT_EQ(p.calls, 5);
-  w.MeasureAheadWhile([] { return true; }, isSettled);
-  EXPECT_EQ(p.calls, 2 * 95);  // the printable ASCII characters in both fonts
-  settled = true;
-  w.MeasureAheadWhile([] { return true; }, isSettled);
-  const int ahead = p.calls;
-  EXPECT_EQ(ahead, 2 * 95 + 2 * 128);  // and the code page's others
-  w.grid.Estimate("RU.AREA-2:5020/1.0");
-  w.window.Estimate("any ASCII text ~ \x8F\xE0\xA8\xA2\xA5\xF0");  // CP866 Cyrillic too
-  EXPECT_EQ(w.window.EstimateAddress(1, nullptr, {2, 5020, 1, 0}, true),
-            w.window.Estimate("2:5020/1.0"));
-  EXPECT_EQ(p.calls, ahead);
-}
-
 // Digits of different widths, so that an address's estimate depends on its numbers' digits.
 class DigitsPlatform : public tv::ScriptedPlatform {
  public:
