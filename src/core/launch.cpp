@@ -41,21 +41,10 @@ void ResetForExec() {
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 }
 
-// The files words[0] may name: itself when it holds a '/', else the same name in every
-// directory of PATH (an empty entry is the current directory).
+// The files words[0] may name along PATH.
 std::vector<std::string> Candidates(const std::string& program) {
-  if (program.find('/') != std::string::npos) return {program};
   const char* env = std::getenv("PATH");
-  const std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
-  std::vector<std::string> out;
-  for (size_t from = 0;;) {
-    const size_t colon = path.find(':', from);
-    const std::string dir = path.substr(from, colon == std::string::npos ? colon : colon - from);
-    out.push_back((dir.empty() ? std::string(".") : dir) + "/" + program);
-    if (colon == std::string::npos) break;
-    from = colon + 1;
-  }
-  return out;
+  return ProgramCandidates(program, env ? env : "/usr/local/bin:/usr/bin:/bin");
 }
 
 // Runs the first candidate that can run, with the errors a PATH search gives: a name that is in
@@ -76,6 +65,19 @@ int ExecFirst(const std::vector<std::string>& candidates, char* const* argv) {
 }
 
 }  // namespace
+
+std::vector<std::string> ProgramCandidates(const std::string& program, const std::string& path) {
+  if (program.find('/') != std::string::npos) return {program};
+  std::vector<std::string> out;
+  for (size_t from = 0;;) {
+    const size_t colon = path.find(':', from);
+    const std::string dir = path.substr(from, colon == std::string::npos ? colon : colon - from);
+    out.push_back((dir.empty() ? std::string(".") : dir) + "/" + program);
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  return out;
+}
 
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) {
   std::vector<std::string> words;

@@ -22,6 +22,10 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line);
 // failure. ENOENT counts as a missing path when `program` names a directory that is not there.
 int LaunchErrorNumber(int err, const std::string& program);
 
+// The files `program` may name: itself when it holds a '/', else the same name in every
+// directory of `path` (PATH's form; an empty entry is the current directory), in its order.
+std::vector<std::string> ProgramCandidates(const std::string& program, const std::string& path);
+
 // Starts `words` (words[0] is looked up in PATH when it holds no '/'; a file that is no program
 // and has no "#!" line is not handed to a shell but fails with ENOEXEC) in a session of its own,
 // with standard input from /dev/null and no other descriptor of ours, and returns without

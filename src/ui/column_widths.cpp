@@ -67,7 +67,7 @@ int TextMeter::EstimateAddress(int kind, const TFidoAddr* reference, const TFido
 
 void WidestText::Offer(std::string_view text, int estimate) {
   if (text.empty()) return;
-  if (kept_ == kKeep && estimate <= estimates_[kKeep - 1]) return;
+  if (!Wants(estimate)) return;
   size_t at = kept_;
   while (at > 0 && estimates_[at - 1] < estimate) --at;
   // A text offered again (a link in many rows of one column) takes no second place; the texts

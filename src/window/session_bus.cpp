@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <QDBusConnection>
-#include <algorithm>
 #include <cstdlib>
-#include <string_view>
+
+#include "core/launch.h"
 
 namespace tv {
 namespace {
@@ -25,15 +25,10 @@ bool UserBusSocket(const std::string& runtimeDir) {
          st.st_uid == ::getuid();
 }
 
-// Whether `name` is a program on `path` (an empty element is the current directory).
-bool OnPath(const std::string& path, std::string_view name) {
-  for (size_t at = 0; at <= path.size();) {
-    const size_t end = std::min(path.find(':', at), path.size());
-    std::string dir = path.substr(at, end - at);
-    if (dir.empty()) dir = ".";
-    if (::access((dir + "/" + std::string(name)).c_str(), X_OK) == 0) return true;
-    at = end + 1;
-  }
+// Whether `name` is a program in one of the directories of `path`.
+bool OnPath(const std::string& path, const std::string& name) {
+  for (const std::string& file : ProgramCandidates(name, path))
+    if (::access(file.c_str(), X_OK) == 0) return true;
   return false;
 }
 
