@@ -1,6 +1,7 @@
 // The digest that tells whether a file still holds what was read: the same value however the
 // bytes were split for reading (every reader and the save's own check must agree), and a
 // different one for different bytes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -70,15 +71,21 @@ TEST(Digest, EveryReaderRecordsTheSameStamp) {
   const std::string bytes = RandomBytes(5 * 1024 * 1024 + 123, 7);
   tvtest::WriteFile(path, bytes);
 
+  // Each reader looks at a file written a moment before (its times set to now), however slow
+  // the build runs the readers before it.
+  auto touch = [&] { ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0); };
   std::string out;
   FileStamp whole;
+  touch();
   ASSERT_TRUE(ReadWholeFile(path, out, &whole));
   ChunkReader chunks;
+  touch();
   ASSERT_TRUE(chunks.Open(path));
   for (std::string_view piece; chunks.Next(piece) && !piece.empty();) {
   }
   FileBytes large;
   FileStamp side;
+  touch();
   ASSERT_EQ(ReadLargeFile(path, 1, large, -1, &side), LargeRead::Read);
   Digest disk;
   ASSERT_TRUE(save::DigestOfFile(path, disk));
