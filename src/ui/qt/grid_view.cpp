@@ -1,15 +1,14 @@
 #include "ui/qt/grid_view.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
-#include <QTextLayout>
 #include <algorithm>
-#include <cstring>
+
+#include "ui/qt/cell_painter.h"
 
 namespace tv {
 namespace {
@@ -261,83 +260,6 @@ void PaintCellMark(QPainter* painter, const QRect& r, CellMarkKind mark, bool se
   } else if (mark == CellMarkKind::Passive) {
     painter->fillRect(ToRect(BottomBar(r.x(), r.y(), r.width(), r.height(), false)), kGreen);
   }
-}
-
-namespace {
-
-// The styles that draw an item view's cell from QCommonStyle's parts: the background, the text
-// laid out in one line and the focus frame.
-bool DrawsPlainCells(const QStyle* style) {
-  const char* name = style->metaObject()->className();
-  return std::strcmp(name, "QFusionStyle") == 0 || std::strcmp(name, "QWindowsStyle") == 0;
-}
-
-}  // namespace
-
-void MarksDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const {
-  const QWidget* widget = option.widget;
-  const QStyle* style = widget ? widget->style() : QApplication::style();
-  if (DrawsPlainCells(style)) {
-    QStyleOptionViewItem opt = option;
-    // The model has a text for each cell and nothing else to say.
-    opt.index = index;
-    opt.text = QString::fromStdString(view_->grid().Cell(index.row() + 1, index.column() + 1));
-    opt.features |= QStyleOptionViewItem::HasDisplay;
-    PaintPlain(painter, opt, style);
-  } else {
-    QStyledItemDelegate::paint(painter, option, index);
-  }
-  if (view_->cellMark)
-    PaintCellMark(painter, option.rect, view_->cellMark(index.row() + 1, index.column() + 1),
-                  option.state & QStyle::State_Selected);
-}
-
-void MarksDelegate::PaintPlain(QPainter* p, QStyleOptionViewItem& opt, const QStyle* style) const {
-  const QWidget* widget = opt.widget;
-  p->save();
-  p->setClipRect(opt.rect, Qt::IntersectClip);
-  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, widget);
-  if (!opt.text.isEmpty()) {
-    QPalette::ColorGroup cg =
-        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
-    p->setPen(opt.palette.color(
-        cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    // One line, no wrapping and no eliding: the text stands in the cell less the style's
-    // margins, centred as the view aligns it, and what is too long is cut at the cell's edge.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-    QTextLayout layout(opt.text, opt.font);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(opt.direction);
-    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-      line.setLineWidth(textRect.width());
-      line.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment,
-                                         layout.boundingRect().size().toSize(), textRect);
-    layout.draw(p, at.topLeft());
-  }
-  if (opt.state & QStyle::State_HasFocus) {
-    QStyleOptionFocusRect o;
-    o.QStyleOption::operator=(opt);
-    o.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
-    o.state |= QStyle::State_KeyboardFocusChange;
-    o.state |= QStyle::State_Item;
-    const QPalette::ColorGroup cg =
-        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    o.backgroundColor = opt.palette.color(
-        cg, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &o, p, widget);
-  }
-  p->restore();
 }
 
 QSize ColumnHeader::sizeHint() const {

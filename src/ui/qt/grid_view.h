@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <array>
 #include <functional>
@@ -97,26 +96,6 @@ class GridView : public QTableView {
 
 // Paints the read-only and passive bars of a cell at `rect`, over what the cell shows.
 void PaintCellMark(QPainter* painter, const QRect& rect, CellMarkKind mark, bool selected);
-
-// Paints a cell as the style paints an item view's text cell, with the read-only and passive
-// bars over it. A hub's screen holds a thousand cells: with the styles whose cells are their
-// background, their text and the focus frame (Fusion, Windows) the text is laid out once and
-// drawn here, where the style would lay it out several times over; any other style draws the
-// cell itself.
-class MarksDelegate : public QStyledItemDelegate {
-  Q_OBJECT
-
- public:
-  explicit MarksDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
-
- private:
-  // The cell as the style would draw it, for the styles named above.
-  void PaintPlain(QPainter* painter, QStyleOptionViewItem& opt, const QStyle* style) const;
-
-  GridView* view_;
-};
 
 // The fixed header row. It is as high as its first column's header: every column's header is
 // one line in the header's font, and the view's own header would measure a hundred columns at

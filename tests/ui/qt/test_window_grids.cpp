@@ -183,21 +183,32 @@ TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
   v->horizontalHeader()->resizeSection(0, 40);
   QCoreApplication::processEvents();
   ASSERT_TRUE(v->hasFocus());
-  const QImage ours = v->viewport()->grab().toImage();
-  v->setItemDelegate(new StyleDrawnCells(v));
-  const QImage styles = v->viewport()->grab().toImage();
-  ASSERT_EQ(ours.size(), styles.size());
-  int differ = 0;
-  for (int y = 0; y < ours.height(); ++y)
-    for (int x = 0; x < ours.width(); ++x) differ += ours.pixel(x, y) != styles.pixel(x, y);
-  EXPECT_EQ(differ, 0);
-  // Text was drawn: the Cyrillic description's cell holds more than its background.
-  const QRect desc = v->visualRect(m->index(0, m->columnCount() - 2));
-  const QRgb background = ours.pixel(desc.topLeft() + QPoint(1, 1));
-  int inked = 0;
-  for (int y = desc.top(); y <= desc.bottom(); ++y)
-    for (int x = desc.left(); x <= desc.right(); ++x) inked += ours.pixel(x, y) != background;
-  EXPECT_GT(inked, 50);
+  // The view's own delegate draws each text as it laid it out before: in the font it has now
+  // once the view's font changes.
+  QAbstractItemDelegate* ours = v->itemDelegate();
+  auto* styles = new StyleDrawnCells(v);
+  QFont larger = v->font();
+  larger.setPointSizeF(larger.pointSizeF() * 1.5);
+  for (const QFont& font : {v->font(), larger}) {
+    SCOPED_TRACE(font.toString().toStdString());
+    v->setFont(font);
+    v->setItemDelegate(ours);
+    const QImage drawn = v->viewport()->grab().toImage();
+    v->setItemDelegate(styles);
+    const QImage expected = v->viewport()->grab().toImage();
+    ASSERT_EQ(drawn.size(), expected.size());
+    int differ = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) differ += drawn.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    // Text was drawn: the Cyrillic description's cell holds more than its background.
+    const QRect desc = v->visualRect(m->index(0, m->columnCount() - 2));
+    const QRgb background = drawn.pixel(desc.topLeft() + QPoint(1, 1));
+    int inked = 0;
+    for (int y = desc.top(); y <= desc.bottom(); ++y)
+      for (int x = desc.left(); x <= desc.right(); ++x) inked += drawn.pixel(x, y) != background;
+    EXPECT_GT(inked, 50);
+  }
 }
 
 TEST(WindowGrids, HeaderRowIsAsHighAsTheStylesHeader) {

@@ -1,0 +1,66 @@
+// The grids' cells as the style paints an item view's text cells, drawn faster than the style
+// draws them, with the read-only and passive bars over them.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+namespace tv {
+
+class GridView;
+
+// Texts laid out once for drawing. A hub's screen shows the same few hundred link addresses in
+// cell after cell, and a scroll shows again most of what the screen showed: laying a text out
+// (shaping it) costs more than drawing its glyphs.
+class LaidTexts {
+ public:
+  struct Laid {
+    std::unique_ptr<QTextLayout> layout;  // one line at (0, 0)
+    qreal width = 0;                      // the text's advance
+    QSize size;                           // the layout's bounding rectangle, rounded
+  };
+
+  // `text` in `font` as one line: left to right, in the line's alignment `alignment` of
+  // `lineWidth` (or of the text's own width when that is negative).
+  static Laid LayOut(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+                     Qt::Alignment alignment, int lineWidth);
+  // `text` in `font` left to right and left-aligned, laid out the first time it is asked for.
+  // The answer stands until the next call: a text in another font forgets all texts laid out
+  // before, and so does one beyond kMaxTexts (a screen shows a few thousand cells at the most).
+  const Laid& Get(const QString& text, const QFont& font);
+  size_t size() const { return laid_.size(); }
+
+  static constexpr size_t kMaxTexts = 4096;
+
+ private:
+  std::unordered_map<QString, Laid> laid_;
+  QFont font_;
+};
+
+// Paints a cell as the style paints an item view's text cell, with the read-only and passive
+// bars over it. With the styles whose cells are their background, their text and the focus
+// frame (Fusion, Windows) the text is drawn here, laid out once for all the cells that show it,
+// where the style would lay it out several times for every cell; any other style draws the
+// cell itself.
+class MarksDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit MarksDelegate(GridView* view);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+
+ private:
+  // The cell as the style would draw it, for the styles named above.
+  void PaintPlain(QPainter* painter, QStyleOptionViewItem& opt, const QStyle* style) const;
+
+  GridView* view_;
+  mutable LaidTexts texts_;
+};
+
+}  // namespace tv
