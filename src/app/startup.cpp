@@ -17,7 +17,8 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 
 }  // namespace
 
-StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params, bool linkIndex) {
+StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params, bool linkIndex,
+                              const std::function<void(const Settings&)>& settingsRead) {
   StartupReading r;
   r.usageError = IsUsageError(params);
   if (r.usageError) return r;
@@ -36,6 +37,7 @@ StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params
   } else {
     s.log = Log(std::string(), false, s.settings.Debug);
   }
+  if (settingsRead) settingsRead(s.settings);
   const ConfigsRead read = ReadConfigs(s, r.said, linkIndex);
   r.files = read.status;
   r.linkIndexBuilt = read.linkIndexBuilt;

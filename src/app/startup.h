@@ -3,6 +3,7 @@
 // FinishStartup; the window's close runs Shutdown.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ struct StartupReading {
   Messages said;           // what the readers said, in their order
   bool linkIndexBuilt = false;
 };
-// With `linkIndex` the link index is built with the reading (ReadConfigs).
+// With `linkIndex` the link index is built with the reading (ReadConfigs). `settingsRead`, when
+// given, is called with the settings once they are read and before the files are, on the
+// reading's thread: what the window needs of them (its size) need not wait for the files.
 StartupReading ReadForStartup(Session& s, const std::vector<std::string>& params,
-                              bool linkIndex = false);
+                              bool linkIndex = false,
+                              const std::function<void(const Settings&)>& settingsRead = {});
 
 // Steps 1 to 7 and 9 to 11: settings, log, both readers with the reconciliation, the matcher's
 // word lists, and the choice of mode, with what they have to say said in their order; `reading`

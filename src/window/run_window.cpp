@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,6 +37,12 @@ std::thread Beside(const std::function<void()>& work) {
   }
 }
 
+// Without a window manager (a bare X server) the maximised state alone does not size the
+// window; this gives it the screen's available area as well.
+void FillTheScreen(QWidget& window) {
+  if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
+}
+
 }  // namespace
 
 int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
@@ -56,8 +64,18 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // The settings and both configuration files are read while the application starts (it opens
   // the display and loads the fonts); what the reading has to say waits for the application.
   StartupReading reading;
+  // Whether the window opens maximised, told as soon as the settings are read (false when they
+  // cannot be).
+  std::promise<bool> maximised;
   // The link index is built with the reading.
-  std::thread reader = Beside([&] { reading = ReadForStartup(session, params, true); });
+  std::thread reader = Beside([&] {
+    bool told = false;
+    reading = ReadForStartup(session, params, true, [&](const Settings& settings) {
+      maximised.set_value(settings.Maximize);
+      told = true;
+    });
+    if (!told) maximised.set_value(false);
+  });
   QApplication app(argc, argv);
   // The icons are decoded beside the window's construction; the application's (shown by the
   // window from its native window on) is given before that is made.
@@ -68,6 +86,14 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // maximised state or by show()) and the threads its first paint fills with.
   window.winId();
   UseFirstPaintThreads(window.areasView()->viewport());
+  // A maximised window takes its place now, so that the memory it is painted into is mapped
+  // while the files are read.
+  std::optional<WindowMemoryAhead> memory;
+  if (maximised.get_future().get()) {
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    FillTheScreen(window);
+    memory.emplace(&window);
+  }
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
   // The help box for one or two parameters, or the reason the run ends.
@@ -80,13 +106,9 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   QObject::connect(&window, &MainWindow::shutDown, [&session] { Shutdown(session); });
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());
-  // The password list and the notes.
+  // The password list and the notes, which may be shown (and events handled) in a dialog.
+  memory.reset();
   FinishStartup(session);
-  // Without a window manager (a bare X server) the maximised state alone does not size the
-  // window; give it the screen's available area as well.
-  if (window.isMaximized() || (window.windowState() & Qt::WindowMaximized)) {
-    if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-  }
   if (made) made(window);
   window.show();
   SetLargeHeapSteps(false);
