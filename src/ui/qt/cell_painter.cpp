@@ -1,7 +1,9 @@
 #include "ui/qt/cell_painter.h"
 
 #include <QApplication>
+#include <QPaintEngine>
 #include <QPainter>
+#include <cmath>
 #include <cstring>
 
 #include "ui/qt/grid_view.h"
@@ -14,6 +16,13 @@ namespace {
 bool DrawsPlainCells(const QStyle* style) {
   const char* name = style->metaObject()->className();
   return std::strcmp(name, "QFusionStyle") == 0 || std::strcmp(name, "QWindowsStyle") == 0;
+}
+
+// The colour group a cell's text is drawn in.
+QPalette::ColorGroup TextColorGroup(const QStyleOptionViewItem& opt) {
+  const QPalette::ColorGroup cg =
+      opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  return cg == QPalette::Normal && !(opt.state & QStyle::State_Active) ? QPalette::Inactive : cg;
 }
 
 }  // namespace
@@ -57,6 +66,60 @@ const LaidTexts::Laid& LaidTexts::Get(const QString& text, const QFont& font) {
 
 MarksDelegate::MarksDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
 
+size_t CellImages::KeyHash::operator()(const Key& k) const {
+  return qHashMulti(0, k.text, k.size.width(), k.size.height(), k.at.x(), k.at.y(), k.pen,
+                    k.background, static_cast<int>(k.format));
+}
+
+const QImage& CellImages::Get(const Key& key, const QFont& font, const QTextLayout& layout) {
+  if (!(font == font_)) {
+    images_.clear();
+    bytes_ = 0;
+    font_ = font;
+  }
+  auto it = images_.find(key);
+  if (it != images_.end()) return it->second;
+  QImage image(key.size, key.format);
+  const size_t bytes = static_cast<size_t>(image.sizeInBytes());
+  if (bytes_ + bytes > kMaxBytes) {
+    images_.clear();
+    bytes_ = 0;
+  }
+  image.fill(key.background);
+  {
+    QPainter painter(&image);
+    painter.setPen(QColor::fromRgba(key.pen));
+    layout.draw(&painter, key.at);
+  }
+  bytes_ += bytes;
+  return images_.emplace(key, std::move(image)).first->second;
+}
+
+bool MarksDelegate::CopiesCell(const QPainter* p, QImage::Format& format, QRgb& background) const {
+  // Painted by the raster engine into an image, in that image's pixels, plainly over what is
+  // there.
+  QPaintEngine* engine = p->paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || p->opacity() != 1.0 ||
+      p->compositionMode() != QPainter::CompositionMode_SourceOver)
+    return false;
+  const QPaintDevice* device = engine->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image ||
+      device->devicePixelRatio() != 1.0)
+    return false;
+  const QTransform& t = p->deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+      t.dy() != std::floor(t.dy()))
+    return false;
+  // What is there is the viewport's own background, of one colour.
+  const QWidget* viewport = view_->viewport();
+  if (!viewport->autoFillBackground() || view_->alternatingRowColors()) return false;
+  const QBrush& brush = viewport->palette().brush(viewport->backgroundRole());
+  if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return false;
+  format = static_cast<const QImage*>(device)->format();
+  background = brush.color().rgba();
+  return true;
+}
+
 void MarksDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
   const QWidget* widget = option.widget;
@@ -99,6 +162,18 @@ void MarksDelegate::PaintPlain(QPainter* p, QStyleOptionViewItem& opt, const QSt
     }
   }
   const bool focus = opt.state & QStyle::State_HasFocus;
+  CellImages::Key key;
+  if (laid && fromLeft && !focus && !(opt.state & QStyle::State_Selected) &&
+      opt.backgroundBrush.style() == Qt::NoBrush && CopiesCell(p, key.format, key.background)) {
+    key.text = opt.text;
+    key.size = opt.rect.size();
+    key.at =
+        QStyle::alignedRect(opt.direction, opt.displayAlignment, laid->size, textRect).topLeft() -
+        opt.rect.topLeft();
+    key.pen = opt.palette.color(TextColorGroup(opt), QPalette::Text).rgba();
+    p->drawImage(opt.rect.topLeft(), images_.Get(key, opt.font, *laid->layout));
+    return;
+  }
   // What is too long is cut at the cell's edge; a text that fits needs no clip.
   const bool clip =
       focus ||
@@ -112,11 +187,9 @@ void MarksDelegate::PaintPlain(QPainter* p, QStyleOptionViewItem& opt, const QSt
   if ((opt.state & QStyle::State_Selected) || opt.backgroundBrush.style() != Qt::NoBrush)
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, widget);
   if (laid) {
-    QPalette::ColorGroup cg =
-        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
-    p->setPen(opt.palette.color(
-        cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    p->setPen(opt.palette.color(TextColorGroup(opt), opt.state & QStyle::State_Selected
+                                                         ? QPalette::HighlightedText
+                                                         : QPalette::Text));
     const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment, laid->size, textRect);
     laid->layout->draw(p, at.topLeft());
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -42,6 +43,40 @@ class LaidTexts {
   QFont font_;
 };
 
+// Cells drawn once as images. A cell that shows the text a cell of its size showed before, in
+// the same colours on the same plain background, is copied from that cell's image: drawing a
+// text blends every pixel of its glyphs, copying an image copies its lines. The image is drawn
+// as the cell itself would be, on the background the cell would have, so that the copy is the
+// same to the pixel.
+class CellImages {
+ public:
+  struct Key {
+    QString text;
+    QSize size;    // the cell's
+    QPoint at;     // where the text stands in the cell
+    QRgb pen = 0;  // the text's colour
+    QRgb background = 0;
+    QImage::Format format = QImage::Format_Invalid;  // the image painted into
+    bool operator==(const Key& o) const {
+      return text == o.text && size == o.size && at == o.at && pen == o.pen &&
+             background == o.background && format == o.format;
+    }
+  };
+  // The image of the cell, drawn with `layout` (in `font`) at key.at the first time. A key in
+  // another font forgets all images; so does one beyond kMaxBytes of images.
+  const QImage& Get(const Key& key, const QFont& font, const QTextLayout& layout);
+
+  static constexpr size_t kMaxBytes = size_t{16} << 20;
+
+ private:
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  std::unordered_map<Key, QImage, KeyHash> images_;
+  size_t bytes_ = 0;
+  QFont font_;
+};
+
 // Paints a cell as the style paints an item view's text cell, with the read-only and passive
 // bars over it. With the styles whose cells are their background, their text and the focus
 // frame (Fusion, Windows) the text is drawn here, laid out once for all the cells that show it,
@@ -59,8 +94,13 @@ class MarksDelegate : public QStyledItemDelegate {
   // The cell as the style would draw it, for the styles named above.
   void PaintPlain(QPainter* painter, QStyleOptionViewItem& opt, const QStyle* style) const;
 
+  // Whether a cell whose text is drawn with `pen` on the viewport's background may be copied
+  // from an image drawn into an image of the format given (set here).
+  bool CopiesCell(const QPainter* p, QImage::Format& format, QRgb& background) const;
+
   GridView* view_;
   mutable LaidTexts texts_;
+  mutable CellImages images_;
 };
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -109,6 +110,18 @@ TEST(WindowGrids, ModelsPassTheModelTester) {
 // The colour at (x, y) of the view as painted.
 QColor Pixel(const QImage& img, QPoint p) { return img.pixelColor(p); }
 
+// `w` as the window shows it: painted now into the window's backing store (where the window
+// paints, unlike grab()), and copied out of it.
+QImage Painted(QWidget* w) {
+  w->repaint();
+  QWidget* window = w->window();
+  const auto* store = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+  if (store == nullptr) return {};
+  const qreal dpr = store->devicePixelRatio();
+  const QRect at(w->mapTo(window, QPoint(0, 0)) * dpr, w->size() * dpr);
+  return store->copy(at);
+}
+
 TEST(WindowGrids, MarksArePaintedInTheirCells) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
@@ -193,9 +206,10 @@ TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
     SCOPED_TRACE(font.toString().toStdString());
     v->setFont(font);
     v->setItemDelegate(ours);
-    const QImage drawn = v->viewport()->grab().toImage();
+    const QImage drawn = Painted(v->viewport());
     v->setItemDelegate(styles);
-    const QImage expected = v->viewport()->grab().toImage();
+    const QImage expected = Painted(v->viewport());
+    ASSERT_FALSE(drawn.isNull());
     ASSERT_EQ(drawn.size(), expected.size());
     int differ = 0;
     for (int y = 0; y < drawn.height(); ++y)
