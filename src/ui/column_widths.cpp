@@ -110,6 +110,12 @@ int ColumnScan::Width(int col, std::string_view header) {
   return column.Width();
 }
 
+void ColumnWidths::MeasureAhead() {
+  grid.PrepareEstimates();
+  window.PrepareEstimates();
+  window.PrepareAddresses();
+}
+
 void ColumnWidths::FindStartup(const Store& st, bool pointZero) {
   // A hub's tags are ranked in shares side by side.
   const size_t n = st.AreaList.size();

@@ -121,6 +121,10 @@ class ColumnWidths {
   // The widths of a store just read: its tags, the descriptions sqafix.cfg gave (the longest of
   // them, as its reader kept them) and its links' addresses in AddrFull form.
   void FindStartup(const Store& st, bool pointZero);
+  // Measures ahead what the scans of a hub's texts measure first (every character of both
+  // meters, the addresses' numbers), while the store is still being read: the code page must
+  // be settled and convert by its table, as the readers use it meanwhile.
+  void MeasureAhead();
   // A link address the window shows from now on (a new link, or one known from subscriptions).
   void AddLink(std::string_view address) { LinkWidth = std::max(LinkWidth, window.Width(address)); }
 };
