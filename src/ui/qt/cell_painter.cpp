@@ -116,6 +116,9 @@ bool MarksDelegate::CopiesCell(const QPainter* p, QImage::Format& format, QRgb& 
   const QBrush& brush = viewport->palette().brush(viewport->backgroundRole());
   if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return false;
   format = static_cast<const QImage*>(device)->format();
+  // An image of one, two or 256 colours draws text as no copy of a cell would.
+  const QPixelFormat pixels = QImage::toPixelFormat(format);
+  if (pixels.colorModel() != QPixelFormat::RGB || pixels.bitsPerPixel() < 16) return false;
   background = brush.color().rgba();
   return true;
 }
