@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 
@@ -122,6 +123,14 @@ QImage Painted(QWidget* w) {
   return store->copy(at);
 }
 
+// The pixels in which two paintings of the same size differ.
+int Differing(const QImage& a, const QImage& b) {
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+  return differ;
+}
+
 TEST(WindowGrids, MarksArePaintedInTheirCells) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
@@ -211,10 +220,7 @@ TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
     const QImage expected = Painted(v->viewport());
     ASSERT_FALSE(drawn.isNull());
     ASSERT_EQ(drawn.size(), expected.size());
-    int differ = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-      for (int x = 0; x < drawn.width(); ++x) differ += drawn.pixel(x, y) != expected.pixel(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(Differing(drawn, expected), 0);
     // Text was drawn: the Cyrillic description's cell holds more than its background.
     const QRect desc = v->visualRect(m->index(0, m->columnCount() - 2));
     const QRgb background = drawn.pixel(desc.topLeft() + QPoint(1, 1));
@@ -222,6 +228,33 @@ TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
     for (int y = desc.top(); y <= desc.bottom(); ++y)
       for (int x = desc.left(); x <= desc.right(); ++x) inked += drawn.pixel(x, y) != background;
     EXPECT_GT(inked, 50);
+  }
+}
+
+// The grid's lines, drawn by the view as rectangles, where the view's pen would draw them: on
+// the whole screen, after a scroll by a part of a column, and from right to left.
+TEST(WindowGrids, GridLinesAreWhereTheViewDrawsThem) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.resize(900, 300);
+  w.show();
+  tv::GridView* v = w.areasView();
+  v->verticalHeader()->resizeSection(1, 30);
+  v->verticalHeader()->hideSection(2);
+  QCoreApplication::processEvents();
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 1) v->horizontalScrollBar()->setValue(7);
+    if (step == 2) w.setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    v->setGridStyle(Qt::NoPen);
+    const QImage drawn = Painted(v->viewport());
+    v->setGridStyle(Qt::SolidLine);
+    const QImage expected = Painted(v->viewport());
+    v->setGridStyle(Qt::NoPen);
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_EQ(drawn.size(), expected.size());
+    EXPECT_EQ(Differing(drawn, expected), 0);
   }
 }
 
