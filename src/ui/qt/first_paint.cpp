@@ -1,6 +1,7 @@
 #include "ui/qt/first_paint.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QThreadPool>
 #include <QWidget>
@@ -43,6 +44,10 @@ void UseFirstPaintThreads(QWidget* shown) {
 }
 
 WindowMemoryAhead::WindowMemoryAhead(QWidget* window) {
+  // Where a backing store given its size holds its image from then on (on X11, and off the
+  // screen); Wayland's makes its buffer at the first paint and has none to show before it.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen")) return;
   QBackingStore* store = window->backingStore();
   if (store == nullptr) return;
   store->resize(window->size());

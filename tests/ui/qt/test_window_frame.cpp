@@ -2,6 +2,8 @@
 // driven through the scripted platform.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -82,6 +84,29 @@ TEST(WindowFrame, FirstPaintThreadsLastUntilThePaint) {
   EXPECT_EQ(pool->maxThreadCount(), std::min(own, 2));
   w.show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return pool->maxThreadCount() == own; }, 5000));
+}
+
+// The memory a window is painted into, mapped ahead: the backing store has the window's size
+// before the window is shown, and the first paint shows what the window draws.
+TEST(WindowFrame, WindowMemoryAheadKeepsTheFirstPaint) {
+  tvtest::App();
+  QWidget w;
+  w.setAutoFillBackground(true);
+  QPalette green;
+  green.setColor(QPalette::Window, QColor(10, 200, 30));
+  w.setPalette(green);
+  w.resize(300, 200);
+  w.winId();
+  {
+    tv::WindowMemoryAhead memory(&w);
+    EXPECT_EQ(w.backingStore()->size(), w.size());
+  }
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.repaint();
+  const auto* image = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->pixelColor(150, 100), QColor(10, 200, 30));
 }
 
 TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
