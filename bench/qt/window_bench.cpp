@@ -11,9 +11,10 @@
 //   the window      the program's windowed start on the files, until the areas grid is shown
 //                   and painted; with AutoWidth off and on.
 // The target is the window within bare + batch load. Each figure is the best of ROUNDS
-// (default 5), the median beside it; the runs take turns, so that a change in the machine's
-// speed meets all of them alike. Then, in this process: a refill of the areas grid with its
-// repaint, "Repaint" (both grids and the link index) and a scroll to the last row.
+// (default 5), the median beside it; the runs take turns, each round starting at the next one,
+// so that a change in the machine's speed meets all of them alike. Then, in this process: a refill
+// of the areas grid with its repaint, "Repaint" (both grids and the link index) and a scroll to the
+// last row.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,9 +42,9 @@
 #include "core/session.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
-#include "window/run_window.h"
 #include "ui/qt/paint_watch.h"
 #include "ui/qt/qt_platform.h"
+#include "window/run_window.h"
 
 extern char** environ;
 
@@ -243,13 +244,27 @@ int main(int argc, char** argv) {
 
   Series bare, batch, windowOff, windowOn;
   std::string shown;
+  // Each round starts at the next of the four, so that none always follows the same one (a
+  // window's run is followed by the display server's work of closing it).
   for (int round = 0; round < rounds; ++round) {
-    bare.ms.push_back(Spawn({self, "--bare"}, off).ms);
-    batch.ms.push_back(Spawn({tallivar, "+RO", "1:1/1", "NO.SUCH.AREA", "-va"}, off).ms);
-    const Child w = Spawn({self, "--window"}, off);
-    windowOff.ms.push_back(w.ms);
-    windowOn.ms.push_back(Spawn({self, "--window"}, on).ms);
-    shown = w.report;
+    for (int k = 0; k < 4; ++k) {
+      switch ((round + k) % 4) {
+        case 0:
+          bare.ms.push_back(Spawn({self, "--bare"}, off).ms);
+          break;
+        case 1:
+          batch.ms.push_back(Spawn({tallivar, "+RO", "1:1/1", "NO.SUCH.AREA", "-va"}, off).ms);
+          break;
+        case 2: {
+          const Child w = Spawn({self, "--window"}, off);
+          windowOff.ms.push_back(w.ms);
+          shown = w.report;
+          break;
+        }
+        default:
+          windowOn.ms.push_back(Spawn({self, "--window"}, on).ms);
+      }
+    }
   }
   int areas = 0, links = 0;
   long long at = 0;
