@@ -164,15 +164,18 @@ void MarksDelegate::PaintPlain(QPainter* p, QStyleOptionViewItem& opt, const QSt
       laid = &own;
     }
   }
+  // Where the text stands.
+  const QPoint at =
+      laid
+          ? QStyle::alignedRect(opt.direction, opt.displayAlignment, laid->size, textRect).topLeft()
+          : QPoint();
   const bool focus = opt.state & QStyle::State_HasFocus;
   CellImages::Key key;
   if (laid && fromLeft && !focus && !(opt.state & QStyle::State_Selected) &&
       opt.backgroundBrush.style() == Qt::NoBrush && CopiesCell(p, key.format, key.background)) {
     key.text = opt.text;
     key.size = opt.rect.size();
-    key.at =
-        QStyle::alignedRect(opt.direction, opt.displayAlignment, laid->size, textRect).topLeft() -
-        opt.rect.topLeft();
+    key.at = at - opt.rect.topLeft();
     key.pen = opt.palette.color(TextColorGroup(opt), QPalette::Text).rgba();
     p->drawImage(opt.rect.topLeft(), images_.Get(key, opt.font, *laid->layout));
     return;
@@ -193,8 +196,7 @@ void MarksDelegate::PaintPlain(QPainter* p, QStyleOptionViewItem& opt, const QSt
     p->setPen(opt.palette.color(TextColorGroup(opt), opt.state & QStyle::State_Selected
                                                          ? QPalette::HighlightedText
                                                          : QPalette::Text));
-    const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment, laid->size, textRect);
-    laid->layout->draw(p, at.topLeft());
+    laid->layout->draw(p, at);
   }
   if (focus) {
     QStyleOptionFocusRect o;

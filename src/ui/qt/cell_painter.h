@@ -34,7 +34,6 @@ class LaidTexts {
   // The answer stands until the next call: a text in another font forgets all texts laid out
   // before, and so does one beyond kMaxTexts (a screen shows a few thousand cells at the most).
   const Laid& Get(const QString& text, const QFont& font);
-  size_t size() const { return laid_.size(); }
 
   static constexpr size_t kMaxTexts = 4096;
 
@@ -94,8 +93,8 @@ class MarksDelegate : public QStyledItemDelegate {
   // The cell as the style would draw it, for the styles named above.
   void PaintPlain(QPainter* painter, QStyleOptionViewItem& opt, const QStyle* style) const;
 
-  // Whether a cell whose text is drawn with `pen` on the viewport's background may be copied
-  // from an image drawn into an image of the format given (set here).
+  // Whether a cell painted by `p` may be copied from an image of it: then `format` is the image
+  // format `p` paints into and `background` the viewport's plain colour under the cell.
   bool CopiesCell(const QPainter* p, QImage::Format& format, QRgb& background) const;
 
   GridView* view_;
