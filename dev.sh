@@ -72,8 +72,8 @@ case "${1:-}" in
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     asan="${TALLIVAR_ASAN_BUILD_DIR:-$here/build-asan}"
     sanitized_build "$asan" -DTALLIVAR_SANITIZE=ON -DTALLIVAR_TSAN=OFF -- \
-      tallivar tallivar_window test_core test_config test_ops test_ui test_cli test_app test_qt \
-      test_window
+      tallivar tallivar_window test_sys test_model test_core test_config test_ops test_ui test_cli \
+      test_startup test_qt test_gui_run
     if ! sanitizer_works "$asan/tests/test_core"; then
       echo "LeakSanitizer cannot run here; the sanitized tests run without leak checks." >&2
       export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
@@ -83,7 +83,7 @@ case "${1:-}" in
     # uninstrumented locks would show as races).
     tsan="${TALLIVAR_TSAN_BUILD_DIR:-$here/build-tsan}"
     sanitized_build "$tsan" -DTALLIVAR_TSAN=ON -DTALLIVAR_SANITIZE=OFF -DTALLIVAR_GUI=OFF -- \
-      test_core test_config test_ops test_ui
+      test_sys test_model test_core test_config test_ops test_ui
     # A kernel with a wide address-space randomisation leaves ThreadSanitizer no room for its
     # shadow memory; without the randomisation it runs.
     norandom=()
@@ -91,7 +91,7 @@ case "${1:-}" in
       norandom=(setarch "$(uname -m)" -R)
       echo "ThreadSanitizer runs with address-space randomisation off." >&2
     fi
-    (cd "$tsan" && "${norandom[@]}" ctest --output-on-failure -j "$(nproc)" -L '^(core|config|ops|ui)$')
+    (cd "$tsan" && "${norandom[@]}" ctest --output-on-failure -j "$(nproc)" -L '^(sys|model|core|config|ops|ui)$')
     ;;
   example)
     install_missing

@@ -14,8 +14,8 @@
 
 #include "config/readers.h"
 #include "config/writers.h"
-#include "core/scripted_platform.h"
 #include "core/session.h"
+#include "support/scripted_platform.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "config/readers.h"
-#include "core/scripted_platform.h"
 #include "core/session.h"
+#include "support/scripted_platform.h"
 #include "ui/grid_commands.h"
 
 namespace {

@@ -3,7 +3,7 @@
 # beside the including file ("x.h"). A path the compiler would resolve from the including file's
 # own directory ("qt/x.h" from ui/, "../cli/x.h") would get past the trees, so it fails the build.
 cmake_minimum_required(VERSION 3.25)
-set(roots core config ops ui cli app window)
+set(roots sys model core config ops ui cli startup gui_run)
 file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
 set(bad "")
 foreach(f ${files})

@@ -10,8 +10,8 @@
 #include "config/readers.h"
 #include "config/squish_parts.h"
 #include "config/writers.h"
-#include "core/scripted_platform.h"
 #include "core/session.h"
+#include "support/scripted_platform.h"
 
 namespace {
 

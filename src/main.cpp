@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "cli/batch.h"
-#include "core/console_platform.h"
-#include "core/heap_steps.h"
-#include "core/install_layout.h"
+#include "cli/console_platform.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "startup/install_layout.h"
+#include "startup/startup.h"
+#include "sys/heap_steps.h"
 #ifdef TALLIVAR_WITH_GUI
 #include <dlfcn.h>
 #endif
@@ -35,13 +35,13 @@ namespace {
   ::_exit(code);
 }
 
-[[noreturn]] void RunConsole(int argc, char** argv) {
+[[noreturn]] void RunConsole(const char* argv0, tv::RunMode mode,
+                             const std::vector<std::string>& params) {
   tv::SetLargeHeapSteps(true);  // the run ends with its start-up
-  std::vector<std::string> params(argv + 1, argv + argc);
   tv::ConsolePlatform platform;
-  tv::Session session(platform, tv::LocateSettingsFile(tv::ExecutablePath(argv[0]),
-                                                       tv::SettingsEnv::FromProcess()));
-  const tv::StartupResult r = tv::Startup(session, params);
+  tv::Session session(
+      platform, tv::LocateSettingsFile(tv::ExecutablePath(argv0), tv::SettingsEnv::FromProcess()));
+  const tv::StartupResult r = tv::Startup(session, params, tv::ReadForStartup(session, mode));
   ExitNow(r.exitCode);
 }
 
@@ -99,10 +99,11 @@ int main(int argc, char** argv) {
   // A file size limit (ulimit -f) then makes a write fail with a message instead of killing the
   // process without a word.
   std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string> params(argv + 1, argv + argc);
+  const tv::RunMode mode = tv::ChooseMode(params);
 #ifdef TALLIVAR_WITH_GUI
   // A command line it does not take gets its answer on the console, with no window.
-  if (argc - 1 <= 2 && !tv::IsUsageError(std::vector<std::string>(argv + 1, argv + argc)))
-    return RunWindow(argc, argv);
+  if (mode == tv::RunMode::Window) return RunWindow(argc, argv);
 #endif
-  RunConsole(argc, argv);
+  RunConsole(argv[0], mode, params);
 }

@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/startup.h"
 #include "build_info.h"
 #include "core/session.h"
+#include "startup/startup.h"
 #include "ui/options.h"
 #include "ui/qt/info_windows.h"
 #include "ui/qt/main_window.h"

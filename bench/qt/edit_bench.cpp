@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "core/session.h"
+#include "startup/startup.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"

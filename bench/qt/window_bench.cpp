@@ -37,14 +37,14 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "core/ini.h"
 #include "core/session.h"
+#include "gui_run/run_window.h"
+#include "startup/startup.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/paint_watch.h"
 #include "ui/qt/qt_platform.h"
-#include "window/run_window.h"
 
 extern char** environ;
 

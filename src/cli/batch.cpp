@@ -2,9 +2,9 @@
 
 #include "config/load.h"
 #include "config/writers.h"
-#include "core/ascii.h"
-#include "core/safefile.h"
 #include "ops/commands.h"
+#include "sys/ascii.h"
+#include "sys/safefile.h"
 
 namespace tv {
 namespace {

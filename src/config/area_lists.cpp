@@ -2,7 +2,7 @@
 // the texts the user typed). Written anew each time, safely, without a backup; LF line ends
 // as every file this program creates.
 #include "config/writers.h"
-#include "core/safefile.h"
+#include "sys/safefile.h"
 
 namespace tv {
 

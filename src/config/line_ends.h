@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/store.h"
+#include "model/store.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "config/readers.h"
-#include "core/link_index.h"
+#include "model/link_index.h"
 
 namespace tv {
 

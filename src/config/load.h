@@ -5,7 +5,7 @@
 
 #include "core/message.h"
 #include "core/session.h"
-#include "core/status.h"
+#include "sys/status.h"
 
 namespace tv {
 

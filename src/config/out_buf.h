@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/addr.h"
+#include "model/addr.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 
 #include "config/line_ends.h"
 #include "config/readers.h"
-#include "core/safefile.h"
+#include "sys/safefile.h"
 
 namespace tv {
 namespace {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ascii.h"
 #include "core/message.h"
 #include "core/session.h"
-#include "core/status.h"
+#include "sys/ascii.h"
+#include "sys/status.h"
 
 namespace tv {
 

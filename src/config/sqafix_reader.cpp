@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "config/readers.h"
-#include "core/file_read.h"
+#include "sys/file_read.h"
 
 namespace tv {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "config/line_ends.h"
 #include "config/writers.h"
-#include "core/ascii.h"
-#include "core/safefile.h"
+#include "sys/ascii.h"
+#include "sys/safefile.h"
 
 namespace tv {
 namespace {

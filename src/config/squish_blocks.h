@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/safefile.h"
 #include "core/session.h"
+#include "sys/safefile.h"
 
 namespace tv {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/message.h"
-#include "core/safefile.h"
 #include "core/session.h"
+#include "sys/safefile.h"
 
 namespace tv {
 

@@ -11,8 +11,8 @@
 
 #include "config/readers.h"
 #include "config/squish_parts.h"
-#include "core/file_read.h"
-#include "core/parallel.h"
+#include "sys/file_read.h"
+#include "sys/parallel.h"
 
 namespace tv {
 namespace {

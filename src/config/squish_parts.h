@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_read.h"
 #include "core/session.h"
+#include "sys/file_read.h"
 
 namespace tv {
 

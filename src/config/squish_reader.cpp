@@ -11,7 +11,7 @@
 #include "config/line_ends.h"
 #include "config/readers.h"
 #include "config/squish_parts.h"
-#include "core/file_read.h"
+#include "sys/file_read.h"
 
 namespace tv {
 namespace {

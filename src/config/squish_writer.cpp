@@ -13,8 +13,8 @@
 #include "config/squish_generator.h"
 #include "config/tosser_words.h"
 #include "config/writers.h"
-#include "core/parallel.h"
-#include "core/safefile.h"
+#include "sys/parallel.h"
+#include "sys/safefile.h"
 
 namespace tv {
 namespace {

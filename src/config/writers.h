@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/message.h"
-#include "core/safefile.h"
 #include "core/session.h"
-#include "core/status.h"
+#include "sys/safefile.h"
+#include "sys/status.h"
 
 namespace tv {
 

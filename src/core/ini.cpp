@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/safefile.h"
+#include "sys/safefile.h"
 
 namespace tv {
 

@@ -67,4 +67,13 @@ class Platform {
   }
 };
 
+// The width of a text on a platform without fonts (the console, the tests): 7 pixels per UTF-8
+// code point.
+inline int FixedTextWidth(std::string_view text) {
+  int points = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++points;
+  return points * 7;
+}
+
 }  // namespace tv

@@ -10,8 +10,8 @@
 #include "core/message.h"
 #include "core/platform.h"
 #include "core/settings.h"
-#include "core/store.h"
-#include "core/substr.h"
+#include "model/store.h"
+#include "model/substr.h"
 
 namespace tv {
 
@@ -28,6 +28,9 @@ struct Session {
   SubstrMatcher substr;
   std::string exeDir;    // directory of the executable, with a trailing '/'
   std::string baseName;  // the executable's name cut at its first '.'
+  // The README of the install the program belongs to (the about window offers it); empty for a
+  // build tree or an unpacked copy without one.
+  std::string readme;
   // Whether a save records what it wrote, for a later save to compare the file with (the digest
   // of the new file costs a pass over it). A batch run saves once and ends.
   bool laterSaves = true;

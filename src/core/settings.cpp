@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/file_read.h"
+#include "sys/file_read.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/ini.h"
-#include "core/status.h"
+#include "sys/status.h"
 
 namespace tv {
 
@@ -23,7 +23,7 @@ struct Settings {
   bool Parma = false;
   bool PasswordlistTouch = true;
   int PasswordsPolicy = 0;
-  bool Use9 = true;       // INI key "use#9": TAB as the separator of the writers
+  bool Use9 = true;         // INI key "use#9": TAB as the separator of the writers
   bool KeepDollar = false;  // INI key "Keep$"
   bool ShowNote = false;
   bool RecodeNote = false;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/parallel.h"
 #include "ops/commands.h"
+#include "sys/parallel.h"
 
 namespace tv::ops {
 namespace {

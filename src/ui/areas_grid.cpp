@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/parallel.h"
+#include "sys/parallel.h"
 
 namespace tv {
 

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/addr.h"
 #include "core/codepage.h"
 #include "core/platform.h"
-#include "core/store.h"
+#include "model/addr.h"
+#include "model/store.h"
 
 namespace tv {
 

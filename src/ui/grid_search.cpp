@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/ascii.h"
+#include "sys/ascii.h"
 
 namespace tv {
 namespace {

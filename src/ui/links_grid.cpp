@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/link_index.h"
-#include "core/parallel.h"
+#include "model/link_index.h"
+#include "sys/parallel.h"
 
 namespace tv {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/session.h"
-#include "core/status.h"
+#include "sys/status.h"
 
 namespace tv {
 

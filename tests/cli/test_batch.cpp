@@ -12,9 +12,9 @@
 #include "build_info.h"
 #include "cli/batch.h"
 #include "config/load.h"
-#include "core/safefile.h"
-#include "core/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "support/testutil.h"
+#include "sys/safefile.h"
 
 namespace {
 

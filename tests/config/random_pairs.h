@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/addr.h"
+#include "model/addr.h"
 #include "pair_env.h"
 
 namespace tvtest {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "config/readers.h"
-#include "core/scripted_platform.h"
 #include "core/session.h"
+#include "support/scripted_platform.h"
 
 namespace tv {
 // For the test framework's failure output.

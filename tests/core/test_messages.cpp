@@ -1,8 +1,8 @@
 // Messages are values until the caller speaks them: each kind goes where it says, in order.
 #include <gtest/gtest.h>
 
-#include "core/scripted_platform.h"
 #include "core/session.h"
+#include "support/scripted_platform.h"
 #include "support/testutil.h"
 
 namespace {

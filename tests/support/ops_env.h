@@ -11,9 +11,9 @@
 #include "config/readers.h"
 #include "config/test_writers_env.h"  // A()
 #include "config/writers.h"
-#include "core/scripted_platform.h"
 #include "core/session.h"
 #include "ops/commands.h"
+#include "support/scripted_platform.h"
 #include "support/testutil.h"
 
 namespace tvtest {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/parallel.h"
+#include "sys/parallel.h"
 
 extern char** environ;
 

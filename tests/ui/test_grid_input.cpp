@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ascii.h"
 #include "support/ops_env.h"
+#include "sys/ascii.h"
 #include "ui/clipboard.h"
 #include "ui/grid_commands.h"
 #include "ui/grid_keys.h"

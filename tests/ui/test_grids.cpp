@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scripted_platform.h"
 #include "core/session.h"
+#include "support/scripted_platform.h"
 #include "support/testutil.h"
 #include "ui/main_grids.h"
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "core/parallel.h"
+#include "sys/parallel.h"
 #include "ui/qt/paint_watch.h"
 
 namespace tv {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "core/status.h"
+#include "sys/status.h"
 #include "ui/grid_keys.h"
 #include "ui/grid_search.h"
 #include "ui/main_grids.h"

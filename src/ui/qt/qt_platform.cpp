@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <cmath>
 
-#include "core/launch.h"
+#include "sys/launch.h"
 #include "ui/qt/options_dialog.h"
 
 namespace tv {

@@ -2,7 +2,6 @@
 #include <QUrl>
 
 #include "build_info.h"
-#include "core/install_layout.h"
 #include "core/settings.h"
 #include "ui/qt/info_windows.h"
 #include "ui/qt/main_window.h"
@@ -15,7 +14,7 @@ void MainWindow::Legend1Click() {
 }
 
 void MainWindow::Abuot1Click() {
-  const std::string readme = InstalledReadme(DirectoryOf(ExecutablePath(nullptr)));
+  const std::string& readme = s_.readme;
   const std::unique_ptr<QDialog> form =
       MakeAboutForm(this, QStringLiteral(TALLIVAR_VERSION), QString::fromStdString(readme),
                     [this] { Lab4Click(); });
@@ -24,7 +23,7 @@ void MainWindow::Abuot1Click() {
 
 // Opens only what is there: the README of the install this program belongs to.
 void MainWindow::Lab4Click() {
-  const std::string readme = InstalledReadme(DirectoryOf(ExecutablePath(nullptr)));
+  const std::string& readme = s_.readme;
   if (readme.empty()) return;
   const std::string url =
       QUrl::fromLocalFile(QString::fromStdString(readme)).toString().toStdString();

@@ -1,7 +1,7 @@
 // The main window's commands of the Misc menu and the tool bar that this file's windows carry:
 // the information window, the Options dialog and running the tosser.
 #include "config/readers.h"
-#include "core/file_read.h"
+#include "sys/file_read.h"
 #include "ui/info.h"
 #include "ui/options.h"
 #include "ui/qt/main_window.h"

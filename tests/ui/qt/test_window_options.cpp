@@ -13,7 +13,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/launch.h"
+#include "sys/launch.h"
 #include "ui/options.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/options_dialog.h"

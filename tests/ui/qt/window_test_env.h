@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "core/scripted_platform.h"
 #include "core/session.h"
+#include "startup/startup.h"
+#include "support/scripted_platform.h"
 #include "ui/qt/example_config.h"
 #include "ui/qt/main_window.h"
 

@@ -1,0 +1,107 @@
+#include "startup/startup.h"
+
+#include "cli/batch.h"
+#include "config/load.h"
+
+namespace tv {
+namespace {
+
+// The directory (with its trailing '/') and the base name of the settings file's path.
+void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& base) {
+  const size_t slash = iniPath.rfind('/');
+  dir = slash == std::string::npos ? std::string() : iniPath.substr(0, slash + 1);
+  base = slash == std::string::npos ? iniPath : iniPath.substr(slash + 1);
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".ini") == 0)
+    base.resize(base.size() - 4);
+}
+
+}  // namespace
+
+RunMode ChooseMode(const std::vector<std::string>& params) {
+  if (IsUsageError(params)) return RunMode::Usage;
+  return params.size() > 2 ? RunMode::Batch : RunMode::Window;
+}
+
+StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex,
+                              const std::function<void(const Settings&)>& settingsRead) {
+  StartupReading r;
+  r.mode = mode;
+  if (mode == RunMode::Usage) return r;
+  SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
+  // There is no log yet: its path is a setting.
+  r.settings = CheckSettingsFile(s.ini);
+  if (!r.settings.ok()) return r;
+  s.settings = LoadSettings(s.ini, s.exeDir, s.baseName);
+  if (s.settings.OemCodePage != s.oem.OemName() && !s.oem.Reopen(s.settings.OemCodePage)) {
+    r.oemProblem = "Unknown OEM code page " + s.settings.OemCodePage + " (" + s.ini.path() +
+                   "); using " + s.oem.OemName();
+  }
+  if (s.settings.LogEnabled) {
+    s.log = Log(s.settings.Log, true, s.settings.Debug);
+    s.log.Touch();
+  } else {
+    s.log = Log(std::string(), false, s.settings.Debug);
+  }
+  if (settingsRead) settingsRead(s.settings);
+  const ConfigsRead read = ReadConfigs(s, r.said, linkIndex);
+  r.files = read.status;
+  r.linkIndexBuilt = read.linkIndexBuilt;
+  return r;
+}
+
+StartupResult Startup(Session& s, const std::vector<std::string>& params) {
+  return Startup(s, params, ReadForStartup(s, ChooseMode(params)));
+}
+
+StartupResult Startup(Session& s, const std::vector<std::string>& params, StartupReading reading) {
+  if (reading.mode == RunMode::Usage) {
+    s.platform.ShowError(CommandLineHelp());
+    return {false, 2};
+  }
+  if (!reading.settings.ok()) {
+    s.platform.ShowError(reading.settings.message());
+    return {false, 1};
+  }
+  if (!reading.oemProblem.empty()) s.platform.ShowError(reading.oemProblem);
+  s.log.Line(std::string("Start ") + kVersionText);
+  Speak(s, reading.said);
+  if (!reading.files.ok()) {
+    s.log.Line(reading.files.message());
+    s.platform.ShowError(reading.files.message());
+    return {false, 1};
+  }
+
+  s.platform.SetTitle(ApplicationTitle(s));
+
+  s.log.Debug("param zone");
+  if (reading.mode == RunMode::Batch) return {false, RunBatch(s, params)};
+  if (!params.empty()) {
+    s.log.Line("Show command-line help");
+    s.platform.ShowMessage(CommandLineHelp());
+  }
+  return {true, 0};
+}
+
+void FinishStartup(Session& s) {
+  Messages said;
+  ReadSideFiles(s, said);
+  Speak(s, said);
+  s.log.Debug("formcreate close");
+}
+
+void Shutdown(Session& s) {
+  s.log.Debug("formclose begin");
+  s.store.SquishLines.clear();
+  s.store.SqaLines.clear();
+  s.log.Debug("configs was closed");
+  s.store.AreaList.clear();
+  s.log.Debug("areas was closed");
+  s.store.LinkList.Clear();
+  s.log.Debug("links was closed");
+  s.log.Line("Shutdown Tallivar");
+  s.log.Line("");
+  s.log.Debug("form close end");
+  if (s.log.debug()) s.log.Line("");
+}
+
+}  // namespace tv

@@ -1,0 +1,74 @@
+// The platform of the tests: every answer is queued in advance and everything shown is
+// recorded. An empty queue answers No to a question and Cancel to an input or file dialog, and
+// to the question about a file changed by another program.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform.h"
+
+namespace tv {
+
+class ScriptedPlatform : public Platform {
+ public:
+  // Recorded output.
+  std::vector<std::string> messages;         // ShowMessage texts
+  std::vector<std::string> titlesAtMessage;  // the title in force at each ShowMessage
+  std::string shownTitle;                    // the last SetTitle
+  std::vector<std::string> errors;           // ShowError texts
+  std::vector<std::string> warnings;         // ShowWarning texts
+  std::vector<std::string> confirmations;    // Confirm texts, in the order asked
+  std::vector<std::string> changeQuestions;  // AskFileChanged texts, in the order asked
+  std::vector<std::string> prompts;          // InputBox prompts, in the order asked
+  std::vector<std::string> dialogs;          // titles of the file dialogs, in the order shown
+  std::vector<std::string> clipboard;        // every text put on the clipboard
+  std::vector<std::string> launched;         // command lines started
+  std::vector<std::string> urls;             // URLs opened
+
+  // Queued input.
+  std::deque<Answer> answers;                     // for Confirm
+  std::deque<ChangedAnswer> changeAnswers;        // for AskFileChanged
+  std::deque<std::optional<std::string>> inputs;  // for InputBox; nullopt = Cancel
+  std::deque<std::optional<std::string>> files;   // for both file dialogs; nullopt = Cancel
+  int launchResult = 0;                           // what every Launch returns (0: started)
+  // For OptionsDialog: each entry changes the values shown and says whether OK was pressed;
+  // an empty queue cancels.
+  std::deque<std::function<bool(OptionValues&)>> optionAnswers;
+  std::vector<OptionValues> optionsShown;  // the values each Options dialog was filled with
+  std::vector<std::string> optionsFiles;   // the settings path each one showed
+
+  void ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    titlesAtMessage.push_back(shownTitle);
+  }
+  void SetTitle(const std::string& t) override { shownTitle = t; }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+  Answer Confirm(const std::string& text, bool withCancel) override;
+  ChangedAnswer AskFileChanged(const std::string& text) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial, bool masked) override;
+  std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& defaultExt,
+                                            const std::string& filter) override;
+  std::optional<std::string> OpenFileDialog(const std::string& title,
+                                            const std::string& filter) override;
+  void SetClipboard(const std::string& text) override { clipboard.push_back(text); }
+  int Launch(const std::string& commandLine) override {
+    launched.push_back(commandLine);
+    return launchResult;
+  }
+  bool OpenUrl(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  // 7 pixels per UTF-8 code point, whatever the font.
+  int TextWidth(std::string_view text, FontKind font) override;
+  std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
+                                            const std::string& settingsPath) override;
+};
+
+}  // namespace tv
