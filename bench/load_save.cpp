@@ -15,6 +15,7 @@
 #include "config/readers.h"
 #include "config/writers.h"
 #include "core/session.h"
+#include "ops/save.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   const double rssLoad = StatusMiB("VmRSS"), peakLoad = StatusMiB("VmHWM");
 
   t0 = std::chrono::steady_clock::now();
-  st = tv::savebothconfig(s, said);
+  tv::ops::History history;
+  st = tv::ops::Save(s, history, tv::ops::SaveWhat::Both, said);
   const double save = Since(t0);
   if (!st.ok()) {
     std::fprintf(stderr, "%s\n", st.message().c_str());

@@ -3,6 +3,7 @@
 #include "config/load.h"
 #include "config/writers.h"
 #include "ops/commands.h"
+#include "ops/save.h"
 #include "sys/ascii.h"
 #include "sys/safefile.h"
 
@@ -11,12 +12,10 @@ namespace {
 
 // Sets (`set`) or clears the read-only mark of `link` in every area the matcher selects; the
 // tags of the areas changed, each followed by two blanks, in area order.
-std::string MarkReadOnly(Session& s, const TAreaLink& link, bool set) {
-  ops::History none(0);  // a batch run keeps no history
+std::string MarkReadOnly(Session& s, ops::History& h, const TAreaLink& link, bool set) {
   std::string changed;
   ops::SetReadOnlyWhere(
-      s, none, link, set, [&](const TAreaRec& area) { return s.substr.possubstr(area.Tag); },
-      changed);
+      s, h, link, set, [&](const TAreaRec& area) { return s.substr.possubstr(area.Tag); }, changed);
   return changed;
 }
 
@@ -24,21 +23,21 @@ std::string MarkReadOnly(Session& s, const TAreaLink& link, bool set) {
 // read, it is read again (the lock keeps other Tallivars out meanwhile) and the change made again
 // on what it holds now: the change is a pure function of the file, so neither is lost. `link`
 // and `changed` follow the file read last; an error Status when a save or a read fails.
-Status SaveMarked(Session& s, const std::string& address, bool set, TAreaLink& link,
-                  std::string& changed) {
+Status SaveMarked(Session& s, ops::History& h, const std::string& address, bool set,
+                  TAreaLink& link, std::string& changed) {
   SaveLock lock(SquishSavePath(s));
   if (!lock.status().ok()) return lock.status();
   s.laterSaves = false;  // the run ends after this save
   Messages said;
   for (int attempt = 0;; ++attempt) {
-    Status st = SaveSquishCfg(s, said);
+    Status st = ops::Save(s, h, ops::SaveWhat::Squish, said);
     Speak(s, said);
     if (!st.foreignChange() || attempt == 10) return st;
-    const Status read = ReloadConfigs(s, said);
+    const Status read = ops::Reload(s, h, said);
     Speak(s, said);
     if (!read.ok()) return read;
     link = ParseLink(address, s.store.MainAddr);  // the main address may have changed too
-    changed = link.IsInvalid() ? std::string() : MarkReadOnly(s, link, set);
+    changed = link.IsInvalid() ? std::string() : MarkReadOnly(s, h, link, set);
     if (changed.empty()) return Status::Ok();  // the other program made the change already
   }
 }
@@ -101,12 +100,13 @@ int RunBatch(Session& s, const std::vector<std::string>& params) {
 
   const std::string command = UpperAscii(params[0]);
   const bool set = command == "+RO";
+  ops::History none(0);  // a batch run keeps no history
   std::string changed;
-  if (set || command == "-RO") changed = MarkReadOnly(s, link, set);
+  if (set || command == "-RO") changed = MarkReadOnly(s, none, link, set);
 
   int exitCode = 0;
   Status saved;
-  if (!changed.empty()) saved = SaveMarked(s, params[1], set, link, changed);
+  if (!changed.empty()) saved = SaveMarked(s, none, params[1], set, link, changed);
   if (!saved.ok()) {
     // A save that failed must not look like success to the script that ran us.
     s.log.Line(saved.message());

@@ -6,7 +6,7 @@
 
 namespace tv {
 
-Status WriteAreasLst(Session& s, Messages& said, const std::string& path) {
+Status WriteAreasLst(const Session& s, Messages& said, const std::string& path) {
   std::string out;
   size_t size = 0;
   for (const auto& a : s.store.AreaList) size += a->Tag.size() + 1;
@@ -20,7 +20,7 @@ Status WriteAreasLst(Session& s, Messages& said, const std::string& path) {
   return st;
 }
 
-Status WriteSomeLst(Session& s, const std::vector<int>& areas, const std::string& before,
+Status WriteSomeLst(const Session& s, const std::vector<int>& areas, const std::string& before,
                     const std::string& after, const std::string& path) {
   std::string out;
   for (int i : areas) {

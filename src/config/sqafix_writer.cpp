@@ -1,6 +1,5 @@
 // Writing sqafix.cfg: the raw lines as they were read, with the ECHOAREA slots refilled from
 // AreaList, the NODE slots from LinkList and the DEFAULTNODEGROUPS lines from the store.
-// "Save all configs" lives here too, since it decides whether this file is written.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -45,46 +44,9 @@ std::string DefaultNodeGroupsLine(const std::string& raw, const std::array<uint8
   return line;
 }
 
-// SqaFix needs a group letter: every area it manages that has none gets the group A
-// (`CorrectGroup`). A save makes these corrections before it writes any file, so that
-// squish.cfg's "-$g" and sqafix.cfg agree, and takes them back when the save fails.
-class GroupCorrections {
- public:
-  explicit GroupCorrections(Store& st) : st_(st), identity_(st.Identity), usedA_(st.GroupsUsed[0]) {
-    for (auto& ap : st.AreaList) {
-      TAreaRec& a = *ap;
-      if (!a.Description || (a.Group >= 'A' && a.Group <= 'Z')) continue;
-      old_.emplace_back(&a, a.Group);
-      a.Group = 'A';
-      st.NoteGroupUsed('A');
-    }
-  }
-  bool Any() const { return !old_.empty(); }
-  // Whether a corrected area carries its group in squish.cfg too.
-  bool InSquish() const {
-    return std::any_of(old_.begin(), old_.end(),
-                       [](const auto& c) { return c.first->HasGroupFlag; });
-  }
-  // False once the store was replaced (the window reloaded the files during the save): the
-  // areas corrected are gone, and the fresh ones are as their files say.
-  bool SameStore() const { return st_.Identity == identity_; }
-  void Undo() {
-    if (!SameStore()) return;
-    for (const auto& [area, group] : old_) area->Group = group;
-    st_.GroupsUsed[0] = usedA_;
-    old_.clear();
-  }
-
- private:
-  Store& st_;
-  uint64_t identity_;
-  uint8_t usedA_;
-  std::vector<std::pair<TAreaRec*, char>> old_;
-};
-
 class SqaGenerator {
  public:
-  SqaGenerator(Session& s, Messages& said)
+  SqaGenerator(const Session& s, Messages& said)
       : s_(s), st_(s.store), said_(said), join_(s.store.SqaShape) {}
 
   std::string Run();
@@ -101,8 +63,8 @@ class SqaGenerator {
   void AreaSlot(int k);
   void NodeSlot(int k);
 
-  Session& s_;
-  Store& st_;
+  const Session& s_;
+  const Store& st_;
   Messages& said_;
   LineJoin join_;
   std::string out_;
@@ -130,7 +92,7 @@ void SqaGenerator::NodeTail(int slots) {
 void SqaGenerator::AreaSlot(int k) {
   while (i_ < st_.AreaCount() && !st_.Area(i_).Description) ++i_;
   if (i_ >= st_.AreaCount()) return;
-  TAreaRec& a = st_.Area(i_);
+  const TAreaRec& a = st_.Area(i_);
   if (s_.log.debug()) {
     Debug("nil");
     Debug("save sqa in 2  line " + std::to_string(k) + " node " + std::to_string(n_) + " area " +
@@ -196,7 +158,7 @@ std::string SqaGenerator::Run() {
 
   Debug("save all sqa lines");
   for (; i_ < st_.AreaCount(); ++i_) {
-    TAreaRec& a = st_.Area(i_);
+    const TAreaRec& a = st_.Area(i_);
     if (!a.Description) continue;
     Emit(EchoAreaLine(s_, a));
   }
@@ -218,7 +180,7 @@ std::string EchoAreaLine(const Session& s, const TAreaRec& area) {
   out += "EchoArea ";
   out += area.Tag;
   Blanks(out, s.store.MaxTagLen - Len(area.Tag) + 1);
-  out += area.Group;
+  out += SqaGroup(area);
   out += s.settings.Use9 ? '\t' : ' ';
   if (area.Description && !area.Description->empty()) {
     out += " \"";
@@ -274,62 +236,19 @@ std::string NodeLine(const Session& s, const TLinkRec& link, bool newLine) {
   return out;
 }
 
-std::string GenerateSqaFixCfg(Session& s, Messages& said) {
-  GroupCorrections corrections(s.store);
+char SqaGroup(const TAreaRec& area) {
+  return area.Group >= 'A' && area.Group <= 'Z' ? area.Group : 'A';
+}
+
+std::string GenerateSqaFixCfg(const Session& s, Messages& said) {
   return SqaGenerator(s, said).Run();
 }
 
-Status savesqaClick(Session& s, Messages& said, SaveMode mode) {
-  said.Debug("save sqa begin");
-  const std::string name = SqafixCfgPath(s.ini);
-  said.Debug("save sqa proc");
-  GroupCorrections corrections(s.store);
+Status WriteSqaFixConfig(const Session& s, const std::string& path, const SaveOptions& options,
+                         Messages& said) {
   const std::string bytes = SqaGenerator(s, said).Run();
-  FileStamp saved;
-  Status st = SafeWriteFile(name, bytes, ConfigSaveOptions(s, name, mode, s.store.SqaStamp, saved));
-  if (!st.ok()) {
-    corrections.Undo();
-    return st;
-  }
-  s.store.SqaStamp = saved;
-  // squish.cfg still holds the groups the correction replaced.
-  if (corrections.InSquish()) s.store.SquishChanged = true;
-  said.Log("Save sqafix config " + name, name);
-  s.store.SqaChanged = false;
-  said.Debug("save sqa end");
-  return st;
-}
-
-bool SqaFixSaveDue(const Session& s) {
-  const int mode = s.settings.SqafixConfigSave;
-  return mode == 2 || (mode == 1 && s.store.SqaChanged);
-}
-
-Status savebothconfig(Session& s, Messages& said, const SaveStep& step) {
-  auto save = [&](bool squish) {
-    if (step) return step(squish);
-    return squish ? SaveSquishCfg(s, said) : savesqaClick(s, said);
-  };
-  said.Debug("saveboth begin");
-  const bool sqa = SqaFixSaveDue(s);
-  // The group corrections of sqafix.cfg are made before squish.cfg is written, so that one
-  // save leaves both files agreeing.
-  std::optional<GroupCorrections> corrections;
-  if (sqa) corrections.emplace(s.store);
-  Status st = save(true);
-  if (!st.ok()) {  // a failed save stops the command; the store and both flags stay as they were
-    if (corrections) corrections->Undo();
-    return st;
-  }
-  if (sqa) {
-    st = save(false);
-    if (!st.ok()) {
-      // squish.cfg holds the corrections now: the store keeps them, and sqafix.cfg lacks them.
-      if (corrections->Any() && corrections->SameStore()) s.store.SqaChanged = true;
-      return st;
-    }
-  }
-  said.Debug("save both end");
+  Status st = SafeWriteFile(path, bytes, options);
+  if (st.ok()) said.Log("Save sqafix config " + path, path);
   return st;
 }
 

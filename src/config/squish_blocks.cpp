@@ -67,7 +67,7 @@ std::vector<Range> CutBlocks(const Store& st, int areasPerBlock, std::vector<siz
 // by a worker that never waits (c is in the window); workers wait only for the next release.
 class Pipeline {
  public:
-  Pipeline(Session& s, int threads, int areasPerBlock)
+  Pipeline(const Session& s, int threads, int areasPerBlock)
       : s_(s),
         eol_(EolText(s.store.SquishShape.eol)),
         ranges_(CutBlocks(s.store, areasPerBlock, hints_)),
@@ -152,7 +152,7 @@ class Pipeline {
     workers_.clear();
   }
 
-  Session& s_;
+  const Session& s_;
   const std::string_view eol_;
   std::vector<size_t> hints_;
   const std::vector<Range> ranges_;
@@ -262,8 +262,8 @@ class Assembler {
 
 void SetBlockFaultHook(BlockFaultHook hook) { FaultHook() = std::move(hook); }
 
-void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads, int areasPerBlock,
-                              std::vector<int>* longWords) {
+void ProduceSquishCfgParallel(const Session& s, const PieceWriter& write, int threads,
+                              int areasPerBlock, std::vector<int>* longWords) {
   const Store& st = s.store;
   Pipeline pipeline(s, std::max(threads, 1), areasPerBlock);
   Assembler out(pipeline, write, st.SquishShape, longWords);

@@ -27,8 +27,8 @@ struct SquishBlock {
 // Generates every line (first and continuation lines) of the areas [begin, end) with Parma
 // off into `block`; `sizeHint` is the expected size of the text. Only reads the session, so
 // several blocks may be generated at once; the debug log must be off.
-void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, size_t sizeHint,
-                         SquishBlock& block);
+void GenerateSquishBlock(const Session& s, int begin, int end, std::string_view eol,
+                         size_t sizeHint, SquishBlock& block);
 
 // A generous guess at the size of an area's lines, for cutting blocks and reserving room.
 size_t EstimateAreaSize(const Store& st, const TAreaRec& a);
@@ -42,7 +42,7 @@ void SetBlockFaultHook(BlockFaultHook hook);
 // `threads` (at least 1) worker threads and blocks of `areasPerBlock` areas, or of about
 // 256 KB of text with 0. Memory stays bounded: only a few blocks are held at a time.
 // `longWords`, when given, receives the areas with a word the tosser cannot take, in order.
-void ProduceSquishCfgParallel(Session& s, const PieceWriter& write, int threads, int areasPerBlock,
-                              std::vector<int>* longWords = nullptr);
+void ProduceSquishCfgParallel(const Session& s, const PieceWriter& write, int threads,
+                              int areasPerBlock, std::vector<int>* longWords = nullptr);
 
 }  // namespace tv

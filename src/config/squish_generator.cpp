@@ -30,7 +30,7 @@ class SquishGenerator {
  public:
   // `longWords`, when given, receives the index of every area with a word the tosser cannot
   // take (HasLongWord), in order. The Parma dialect's messages and the Debug lines go to `said`.
-  SquishGenerator(Session& s, bool parma, OutBuf& out, int begin, int end,
+  SquishGenerator(const Session& s, bool parma, OutBuf& out, int begin, int end,
                   std::vector<int>* longWords, Messages& said)
       : s_(s),
         out_(out),
@@ -77,7 +77,7 @@ class SquishGenerator {
   }
   void ParmaMessage(const TAreaRec& a);
 
-  Session& s_;
+  const Session& s_;
   OutBuf& out_;
   Messages& said_;
   const bool parma_;
@@ -338,7 +338,7 @@ void SquishGenerator::Line() {
 
 // The whole squish.cfg text on this thread, handed to `write` in pieces of about kOutPiece,
 // each ending at a line end.
-void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write,
+void ProduceSquishCfgSerial(const Session& s, bool parma, const PieceWriter& write,
                             std::vector<int>* longWords, Messages& said) {
   const Store& st = s.store;
   OutBuf out;
@@ -379,8 +379,8 @@ size_t EstimateAreaSize(const Store& st, const TAreaRec& a) {
   return n;
 }
 
-void GenerateSquishBlock(Session& s, int begin, int end, std::string_view eol, size_t sizeHint,
-                         SquishBlock& block) {
+void GenerateSquishBlock(const Session& s, int begin, int end, std::string_view eol,
+                         size_t sizeHint, SquishBlock& block) {
   OutBuf out(sizeHint + 4096);
   block.longWords.clear();
   Messages none;  // with Parma and the Debug lines off the generator says nothing

@@ -13,7 +13,7 @@ namespace tv {
 // the raw lines as they were read, the generated lines in the area slots and after the last
 // line. `longWords`, when given, receives the areas with a word the tosser cannot take; the
 // Parma dialect's message and the Debug lines go to `said`.
-void ProduceSquishCfgSerial(Session& s, bool parma, const PieceWriter& write,
+void ProduceSquishCfgSerial(const Session& s, bool parma, const PieceWriter& write,
                             std::vector<int>* longWords, Messages& said);
 
 }  // namespace tv

@@ -32,7 +32,7 @@ constexpr size_t kMaxThreads = 8;
 
 // The serial producer stays for small stores, a single hardware thread, the debug log (it
 // names every area in file order) and the Parma dialect (its messages keep their order).
-void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write, Messages& said,
+void ProduceSquishCfg(const Session& s, bool parma, const PieceWriter& write, Messages& said,
                       const GenerateOptions& options = {}, std::vector<int>* longWords = nullptr) {
   int threads = options.threads;
   if (threads <= 0) {
@@ -48,7 +48,7 @@ void ProduceSquishCfg(Session& s, bool parma, const PieceWriter& write, Messages
 
 // The saved squish.cfg holds words the tosser cannot take, in the areas `areas`: each area is
 // logged, and the operator is told once.
-void WarnLongWords(Session& s, const std::string& path, const std::vector<int>& areas,
+void WarnLongWords(const Session& s, const std::string& path, const std::vector<int>& areas,
                    Messages& said) {
   if (areas.empty()) return;
   constexpr size_t kShown = 10;
@@ -80,7 +80,7 @@ std::string TrimRightBlanks(std::string p) {
 
 }  // namespace
 
-std::string GenerateSquishCfg(Session& s, bool parma, Messages& said,
+std::string GenerateSquishCfg(const Session& s, bool parma, Messages& said,
                               const GenerateOptions& options) {
   std::string out;
   out.reserve(EstimateSize(s.store));
@@ -100,39 +100,13 @@ SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMod
 
 std::string SquishSavePath(const Session& s) { return TrimRightBlanks(SquishCfgPath(s.ini)); }
 
-// squish.cfg written to `path` in the dialect `parma`, with what the generator says kept in
-// `said` and the areas with words the tosser cannot take in `longWords`.
-Status WriteSquishCfg(Session& s, const std::string& path, bool parma, const SaveOptions& options,
-                      std::vector<int>& longWords, Messages& said) {
-  return SafeWritePieces(
+Status WriteSquishCfg(const Session& s, const std::string& path, bool parma,
+                      const SaveOptions& options, Messages& said) {
+  std::vector<int> longWords;
+  Status st = SafeWritePieces(
       path,
       [&](const PieceWriter& write) { ProduceSquishCfg(s, parma, write, said, {}, &longWords); },
       options);
-}
-
-Status SaveSquishCfg(Session& s, Messages& said, SaveMode mode) {
-  said.Debug("save squish begin");
-  const std::string path = SquishSavePath(s);
-  FileStamp saved;
-  const SaveOptions options = ConfigSaveOptions(s, path, mode, s.store.SquishStamp, saved);
-  std::vector<int> longWords;
-  Status st = WriteSquishCfg(s, path, s.settings.Parma, options, longWords, said);
-  if (!st.ok()) return st;
-  s.store.SquishStamp = saved;
-  said.Log("Save squish config " + path, path);
-  WarnLongWords(s, path, longWords, said);
-  s.store.SquishChanged = false;
-  said.Debug("save squish end");
-  return st;
-}
-
-Status SaveSquishCfgAs(Session& s, const std::string& path, Messages& said) {
-  // Another tosser may read this copy: the Parma dialect is off for it. The change stays
-  // marked: the file the tosser reads still lacks it, and the close prompt must offer it.
-  SaveOptions options;
-  options.lock = true;
-  std::vector<int> longWords;
-  Status st = WriteSquishCfg(s, path, false, options, longWords, said);
   if (!st.ok()) return st;
   said.Log("Save squish config " + path, path);
   WarnLongWords(s, path, longWords, said);

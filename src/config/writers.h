@@ -1,10 +1,9 @@
-// Writers of squish.cfg, sqafix.cfg and the area lists. Every save goes through SafeWriteFile:
-// a failed save leaves the file and its .bak as they were and the change flag set. What a
-// writer has to say (its log lines, the Debug lines, warnings) goes to a list of messages for
-// the caller to show and log.
+// Writers of squish.cfg, sqafix.cfg and the area lists. They take the store as it is and make
+// text, and write it through SafeWriteFile: a failed write leaves the file and its .bak as they
+// were. What a writer has to say (its log lines, the Debug lines, warnings) goes to a list of
+// messages for the caller to show and log.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@ struct GenerateOptions {
 };
 // The whole squish.cfg text from SquishLines and AreaList. `parma` selects the Parma dialect
 // (Save as writes with it off); its line-length message goes to `said`.
-std::string GenerateSquishCfg(Session& s, bool parma, Messages& said,
+std::string GenerateSquishCfg(const Session& s, bool parma, Messages& said,
                               const GenerateOptions& options = {});
 // How a save of squish.cfg or sqafix.cfg treats the file on disk. Checked: when another program
 // has changed it since this session read (or last saved) it, nothing is written and the Status
@@ -41,34 +40,28 @@ SaveOptions ConfigSaveOptions(const Session& s, const std::string& path, SaveMod
 
 // The path "Save Squish.Cfg" writes: COMMON/Squish without trailing blanks.
 std::string SquishSavePath(const Session& s);
-// "Save Squish.Cfg": the .bak rotation and the write to COMMON/Squish; clears SquishChanged.
-// The log line of the save and the warning about words the tosser cannot take go to `said`.
-Status SaveSquishCfg(Session& s, Messages& said, SaveMode mode = SaveMode::Checked);
-// "Save Squish config as ...": the write to `path` with Parma off, no backup; SquishChanged
-// stays as it was (COMMON/Squish still holds the old text).
-Status SaveSquishCfgAs(Session& s, const std::string& path, Messages& said);
+// squish.cfg written to `path` in the dialect `parma`. The log line of the save and the warning
+// about words the tosser cannot take go to `said`. Writers only read the store: what a save
+// changes (the stamp, the saved state) is the save command's (ops/save.h).
+Status WriteSquishCfg(const Session& s, const std::string& path, bool parma,
+                      const SaveOptions& options, Messages& said);
 
 std::string EchoAreaLine(const Session& s, const TAreaRec& area);
 // A NODE line; a new line (one the file had no NODE line for, written at NodeTailLine) ends
 // with the quoted name even when the name is empty.
 std::string NodeLine(const Session& s, const TLinkRec& link, bool newLine);
 std::string BackupName(const std::string& name);
-std::string GenerateSqaFixCfg(Session& s, Messages& said);
-// "Save SqaFix.cfg": always writes; clears SqaChanged.
-Status savesqaClick(Session& s, Messages& said, SaveMode mode = SaveMode::Checked);
-// Whether "Save all configs" writes sqafix.cfg after squish.cfg (SqafixConfigSave).
-bool SqaFixSaveDue(const Session& s);
-// One file's save inside "Save all configs" (`squish`: squish.cfg, else sqafix.cfg).
-using SaveStep = std::function<Status(bool squish)>;
-// "Save all configs": squish.cfg always, sqafix.cfg by SqafixConfigSave. Stops at the first save
-// that fails (or finds its file changed by another program). Each file is saved by `step` when
-// given (the window answers foreign changes there; the step is given what the command has said
-// so far, in `said`), else by the checked save.
-Status savebothconfig(Session& s, Messages& said, const SaveStep& step = {});
+// The group letter an area's ECHOAREA line carries: SqaFix needs a letter, so an area without
+// one is written with A (the save makes the store agree first, ops/save.h).
+char SqaGroup(const TAreaRec& area);
+std::string GenerateSqaFixCfg(const Session& s, Messages& said);
+// sqafix.cfg written to `path` (COMMON/Sqafix for a save); its log line goes to `said`.
+Status WriteSqaFixConfig(const Session& s, const std::string& path, const SaveOptions& options,
+                         Messages& said);
 
 // Areas.Lst (every tag) and some.lst (before + tag + after for the given areas).
-Status WriteAreasLst(Session& s, Messages& said, const std::string& path = "Areas.Lst");
-Status WriteSomeLst(Session& s, const std::vector<int>& areas, const std::string& before,
+Status WriteAreasLst(const Session& s, Messages& said, const std::string& path = "Areas.Lst");
+Status WriteSomeLst(const Session& s, const std::vector<int>& areas, const std::string& before,
                     const std::string& after, const std::string& path = "some.lst");
 
 }  // namespace tv

@@ -1,14 +1,8 @@
 #include "model/store.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace tv {
-
-uint64_t NewStoreIdentity() {
-  static std::atomic<uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
 
 TLinkRec* TLinkList::Find(const TFidoAddr& a) {
   auto it = byAddr_.find(AddrPack(a));
@@ -46,6 +40,14 @@ void TLinkList::RemoveAt(int i) {
   auto it = items_.begin() + i;
   byAddr_.erase(AddrPack((*it)->Addr));
   items_.erase(it);
+}
+
+std::unique_ptr<TLinkRec> TLinkList::Take(int i) {
+  auto it = items_.begin() + i;
+  byAddr_.erase(AddrPack((*it)->Addr));
+  std::unique_ptr<TLinkRec> rec = std::move(*it);
+  items_.erase(it);
+  return rec;
 }
 
 void TLinkList::Clear() {

@@ -108,6 +108,8 @@ class TLinkList {
   // new record is dropped. Returns the record held for that address.
   TLinkRec& Add(std::unique_ptr<TLinkRec> rec);
   void RemoveAt(int i);
+  // Removes entry `i` and hands its record over.
+  std::unique_ptr<TLinkRec> Take(int i);
   void Clear();
 
  private:
@@ -141,10 +143,6 @@ struct FileShape {
 
 enum class AreaSortOrder { ByName, ByGroup, ByDescription, ByLinkCount };
 
-// A number no other store of this process has: tells a store that was replaced as a whole (the
-// window's reload) from the one a command started with.
-uint64_t NewStoreIdentity();
-
 // What only the start-up uses: the readers fill it, and it is used up before the window shows.
 struct StartupLists {
   // The sqafix.cfg ECHOAREA records, in file order, until the reconciliation takes them.
@@ -162,8 +160,6 @@ struct ViewFlags {
 };
 
 struct Store {
-  uint64_t Identity = NewStoreIdentity();
-
   // The files' data: what both files are read into and written back from.
   std::vector<std::unique_ptr<TAreaRec>> AreaList;
   TLinkList LinkList;

@@ -31,25 +31,32 @@ std::vector<std::string> LogLines::List() const {
   return out;
 }
 
-void AfterChange(Session& s, Change& c) {
-  Store& st = s.store;
-  if (c.squish != Side::Untouched) st.SquishChanged = c.squish == Side::Changed;
-  if (c.sqa != Side::Untouched) st.SqaChanged = c.sqa == Side::Changed;
-  if (c.links) st.View.LinksStale = true;
+void Change::NoteLinks(int area, LinksEdit edit, bool passive) {
+  const AreaLinks entry{area, edit, passive};
+  // Edits of one area come together; a bulk edit of a hub notes twenty thousand areas.
+  if (linkEdits.empty() || !(linkEdits.back() == entry)) linkEdits.push_back(entry);
+}
 
-  if (c.restore) {
-    if (c.restore->MaxLinks != st.MaxLinks || c.restore->MaxPassive != st.MaxPassive)
-      c.view.refillAreas = true;  // the grid's link columns follow the maxima
-    st.MaxLinks = c.restore->MaxLinks;
-    st.MaxPassive = c.restore->MaxPassive;
-    st.MaxNodeAddrLen = c.restore->MaxNodeAddrLen;
-  }
-  for (int i : c.grownAreas) {
-    // One more link column for the whole grid.
-    if (i >= 0 && i < st.AreaCount() && st.RaiseMaxima(st.Area(i))) c.view.refillAreas = true;
-  }
-  for (const TFidoAddr& a : c.addedLinks) st.RaiseNodeAddrLen(a, s.settings.PointZero);
+bool Change::LinkIndexStale() const {
+  return !markAreas.empty() || areaRecords || order || linkRecords ||
+         std::any_of(linkEdits.begin(), linkEdits.end(),
+                     [](const AreaLinks& e) { return !e.passive; });
+}
 
+bool Change::Any() const {
+  return squish != Side::Untouched || sqa != Side::Untouched || !log.Empty() ||
+         !flagAreas.empty() || !linkEdits.empty() || LinkIndexStale() || !addedLinks.empty() ||
+         columns;
+}
+
+void SetChangeFlags(Store& st, Side squish, Side sqa) {
+  if (squish != Side::Untouched) st.SquishChanged = squish == Side::Changed;
+  if (sqa != Side::Untouched) st.SqaChanged = sqa == Side::Changed;
+}
+
+void AfterChange(Session& s, const Change& c) {
+  SetChangeFlags(s.store, c.squish, c.sqa);
+  if (c.LinkIndexStale()) s.store.View.LinksStale = true;
   for (const std::string& text : c.log.Pieces()) s.log.Lines(text, c.logPrefix);
 }
 

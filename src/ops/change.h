@@ -1,11 +1,12 @@
-// What a command changed, and the one after-change step that every command and every undo
-// goes through: the change flags, LinksStale, the derived maxima and the log. The record
-// speaks in store terms (area indices, link slots); the grid layer turns its view part into
-// refills and repaints.
+// What a command changed, in the terms of the store, and the one after-change step that every
+// command, undo, redo and save goes through: the change flags, LinksStale and the log. The
+// record states facts (which areas' flags or links changed, which records came or went, whether
+// the order changed, which files' sides); the grid layer decides from them what to refill and
+// what to repaint.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,24 +32,6 @@ struct AreaSpan {
   friend bool operator==(const AreaSpan&, const AreaSpan&) = default;
 };
 
-// A row of the areas grid whose link cells a command rewrites: the screen form without a
-// reference address, the passive cells too when `withPassive` (Insert) or not (Change Address).
-struct RowRewrite {
-  int area = 0;
-  bool withPassive = false;
-};
-
-// What the views must do. Everything here is a request to the grid layer; the store is
-// already changed.
-struct ViewRefresh {
-  bool refillAreas = false;          // the whole areas grid (WritetoGrid)
-  bool refillLinks = false;          // the link index and the links grid now, on either page
-  std::vector<SlotRef> cells;        // link cells of the areas grid whose marks changed
-  std::vector<AreaSpan> linkRows;    // areas whose link cells' marks changed (many cells)
-  std::vector<AreaSpan> numberRows;  // areas whose number cell (the passthru mark) changed
-  std::vector<RowRewrite> rewrites;
-};
-
 // The log lines of one command, kept as a few long texts (a selection over a hub logs a million
 // lines, built side by side in pieces).
 class LogLines {
@@ -68,54 +51,84 @@ class LogLines {
   size_t count_ = 0;
 };
 
+// The two files, each a side of the store that a change touches and a save brings in line.
+enum class FileSide : uint8_t { Squish, SqaFix };
+
 // How one side of the files stands after the change: untouched, changed since the last save,
-// or back at what the last save wrote (an undo or redo that reached the saved state).
+// or back at what the last save wrote (an undo or redo that reached the saved state, a save).
 enum class Side : uint8_t { Untouched, Changed, Saved };
 
-// The values derived from the areas and links that a command may raise and its undo restores.
-struct Maxima {
-  int MaxLinks = 0;
-  int MaxPassive = 0;
-  int MaxNodeAddrLen = 0;
-  static Maxima Of(const Store& st) { return {st.MaxLinks, st.MaxPassive, st.MaxNodeAddrLen}; }
-  friend bool operator==(const Maxima&, const Maxima&) = default;
+// How an area's Links (or PassiveLinks) changed.
+enum class LinksEdit : uint8_t {
+  Added,        // entries were inserted
+  Readdressed,  // entries took other addresses; as many as before
+  Removed,      // entries were taken out
+};
+struct AreaLinks {
+  int area = 0;
+  LinksEdit edit = LinksEdit::Added;
+  bool passive = false;  // the area's PassiveLinks, not its subscriptions
+  friend bool operator==(const AreaLinks&, const AreaLinks&) = default;
 };
 
 struct Change {
   Side squish = Side::Untouched;  // the squish.cfg side
   Side sqa = Side::Untouched;     // the sqafix.cfg side
-  bool links = false;             // subscriptions or the area order changed: LinksStale
+
+  // What changed in the store, areas by their index after the change.
+  std::vector<AreaSpan> flagAreas;    // areas whose own flags or fields changed (passthru, group)
+  std::vector<AreaSpan> markAreas;    // areas whose subscriptions' read-only marks changed
+  std::vector<AreaLinks> linkEdits;   // areas whose link lists changed, one entry per area
+  bool areaRecords = false;           // areas were added or removed
+  bool order = false;                 // the order of the areas changed
+  std::vector<TFidoAddr> addedLinks;  // link records added
+  bool linkRecords = false;           // link records added, removed or edited
+  bool columns = false;  // MaxLinks or MaxPassive changed: the areas grid's link columns
+
   LogLines log;
   std::string logPrefix;  // "Undo " or "Redo " before each line; empty for a command
 
-  std::vector<int> grownAreas;        // areas whose Links grew: MaxLinks follows them
-  std::vector<TFidoAddr> addedLinks;  // link records the command created
-  std::optional<Maxima> restore;      // an undo puts the maxima back to these
-
-  ViewRefresh view;
-
-  // Not empty: the command was refused, nothing changed; the caller shows this text.
-  std::string refused;
-
-  // Whether anything happened that a history step should stand for.
-  bool Any() const {
-    return squish != Side::Untouched || sqa != Side::Untouched || links || !log.Empty();
-  }
+  void Touch(FileSide side) { (side == FileSide::Squish ? squish : sqa) = Side::Changed; }
   void TouchSquish() { squish = Side::Changed; }
   void TouchSqa() { sqa = Side::Changed; }
+  // Notes that the links of `area` changed as `edit` says (a repeat of the last note is kept
+  // once).
+  void NoteLinks(int area, LinksEdit edit, bool passive);
+
+  // Subscriptions, the areas, their order or the link records changed: the link index and the
+  // links grid no longer follow the store.
+  bool LinkIndexStale() const;
+  // Whether anything happened that a history step should stand for.
+  bool Any() const;
+};
+
+// What a command gives back: the change it made (perhaps none), or the reason it refused, in
+// which case nothing changed and the text is for the operator.
+class Outcome {
+ public:
+  Outcome() = default;
+  Outcome(Change c) : change_(std::move(c)) {}  // NOLINT: a change is a command's usual result
+  static Outcome Refuse(std::string why) {
+    Outcome o;
+    o.refusal_ = std::move(why);
+    return o;
+  }
+  bool Refused() const { return !refusal_.empty(); }
+  const std::string& Why() const { return refusal_; }
+  const Change& change() const { return change_; }
+
+ private:
+  Change change_;
+  std::string refusal_;
 };
 
 // The after-change step: sets SquishChanged and SqaChanged by the sides, LinksStale when
-// subscriptions or the order changed, raises MaxLinks for the grown areas (asking for a refill
-// of the areas grid when it grows), raises MaxNodeAddrLen for the created links, puts restored
-// maxima back, and writes the log lines. No command touches these by hand.
-void AfterChange(Session& s, Change& c);
+// subscriptions, the areas or their order changed, and writes the log lines. No command touches
+// these by hand.
+void AfterChange(Session& s, const Change& c);
 
-// A refused command: nothing changed, `text` is for the operator.
-inline Change Refused(std::string text) {
-  Change c;
-  c.refused = std::move(text);
-  return c;
-}
+// The one place the change flags are written: each side that is not Untouched is marked changed
+// or saved.
+void SetChangeFlags(Store& st, Side squish, Side sqa);
 
 }  // namespace tv::ops

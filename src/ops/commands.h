@@ -1,8 +1,9 @@
 // The editing commands of one cell, one selection, one area: read-only and passthru toggles,
 // link subscription in one area, the sorts and the row move, and the batch mode's read-only
-// change. Each takes what the user chose in store terms, makes its change as one step of the
-// history (through the after-change step) and returns what changed. None asks the user
-// anything: the grid layer asks through the platform and hands over the answer.
+// change. Each takes what the user chose in store terms, makes its change as one command of the
+// history (a Composite of the primitive steps of primitives.h, through the after-change step)
+// and returns what changed, or why it refused. None asks the user anything: the grid layer asks
+// through the platform and hands over the answer.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "ops/change.h"
 #include "ops/history.h"
+#include "ops/primitives.h"
 
 namespace tv::ops {
 
@@ -62,7 +64,7 @@ Change PassthruInAreas(Session& s, History& h, FlagMode mode, AreaSpan areas);
 // Subscribes the link `answer` (read against MainAddr) to the area (Insert1Click): in address
 // order, read-only when the link has read-only access to the area's group. Refused when the
 // text is no address or the area has the link already.
-Change InsertLink(Session& s, History& h, int area, const std::string& answer);
+Outcome InsertLink(Session& s, History& h, int area, const std::string& answer);
 
 // One entry to remove: a subscription (Links) or a passive link (PassiveLinks).
 struct Removal {
@@ -77,7 +79,7 @@ Change DeleteLinks(Session& s, History& h, const std::vector<Removal>& removals)
 
 // Gives the subscription the address `answer` (Edit1Click), keeping its read-only mark and the
 // address order. Refused like InsertLink; the same address again changes nothing.
-Change ChangeLinkAddress(Session& s, History& h, SlotRef sub, const std::string& answer);
+Outcome ChangeLinkAddress(Session& s, History& h, SlotRef sub, const std::string& answer);
 
 // --- Area order ---------------------------------------------------------------------------
 
@@ -85,9 +87,5 @@ Change ChangeLinkAddress(Session& s, History& h, SlotRef sub, const std::string&
 Change SortAreas(Session& s, History& h, AreaSortOrder order);
 // Moves the area at `from` to `to` (StringGrid1RowMoved); indices into AreaList.
 Change MoveArea(Session& s, History& h, int from, int to);
-
-// The texts of the refusals, in one place for the tests and the command line.
-std::string NotAnAddressText(const std::string& text);
-std::string AlreadySubscribedText(const std::string& link, const std::string& tag);
 
 }  // namespace tv::ops

@@ -4,10 +4,17 @@
 
 namespace tv::ops {
 
-Change History::Do(Session& s, std::unique_ptr<Step> step) {
-  NoteSaves(s.store);
+Change History::Do(Session& s, std::unique_ptr<Composite> command) {
   Change c;
-  step->Redo(s, c);
+  command->Redo(s, c);
+  return Keep(s, std::move(command), std::move(c));
+}
+
+Change History::Record(Session& s, std::unique_ptr<Composite> command, Change made) {
+  return Keep(s, std::move(command), std::move(made));
+}
+
+Change History::Keep(Session& s, std::unique_ptr<Composite> command, Change c) {
   AfterChange(s, c);
   if (!c.Any()) return c;
   // The undone steps can no longer be redone: the store goes another way now.
@@ -15,43 +22,47 @@ Change History::Do(Session& s, std::unique_ptr<Step> step) {
     bytes_ -= steps_.back().step->Bytes();
     steps_.pop_back();
   }
-  if (cleanSquish_ > static_cast<long>(index_)) cleanSquish_ = kNever;
-  if (cleanSqa_ > static_cast<long>(index_)) cleanSqa_ = kNever;
-  bytes_ += step->Bytes();
-  steps_.push_back({std::move(step), c.squish != Side::Untouched, c.sqa != Side::Untouched});
+  for (long* clean : {&cleanSquish_, &cleanSqa_})
+    if (*clean > static_cast<long>(index_)) *clean = kNever;
+  bytes_ += command->Bytes();
+  steps_.push_back({std::move(command), c.squish != Side::Untouched, c.sqa != Side::Untouched});
   ++index_;
   Bound();
   return c;
 }
 
-Change History::Undo(Session& s) {
-  if (!CanUndo()) return {};
-  NoteSaves(s.store);
-  const Entry& e = steps_[index_ - 1];
+Change History::Undo(Session& s) { return Go(s, false); }
+Change History::Redo(Session& s) { return Go(s, true); }
+
+Change History::Go(Session& s, bool forward) {
+  if (forward ? !CanRedo() : !CanUndo()) return {};
+  const Entry& e = steps_[forward ? index_ : index_ - 1];
   Change c;
-  c.logPrefix = "Undo ";
-  e.step->Undo(s, c);
+  c.logPrefix = forward ? "Redo " : "Undo ";
+  if (forward)
+    e.step->Redo(s, c);
+  else
+    e.step->Undo(s, c);
   if (c.log.Empty()) c.log.Add({e.step->Name()});
-  --index_;
+  index_ = forward ? index_ + 1 : index_ - 1;
   c.squish = e.squish ? SideAt(cleanSquish_, index_, &Entry::squish) : Side::Untouched;
   c.sqa = e.sqa ? SideAt(cleanSqa_, index_, &Entry::sqa) : Side::Untouched;
   AfterChange(s, c);
   return c;
 }
 
-Change History::Redo(Session& s) {
-  if (!CanRedo()) return {};
-  NoteSaves(s.store);
-  const Entry& e = steps_[index_];
-  Change c;
-  c.logPrefix = "Redo ";
-  e.step->Redo(s, c);
-  if (c.log.Empty()) c.log.Add({e.step->Name()});
-  ++index_;
-  c.squish = e.squish ? SideAt(cleanSquish_, index_, &Entry::squish) : Side::Untouched;
-  c.sqa = e.sqa ? SideAt(cleanSqa_, index_, &Entry::sqa) : Side::Untouched;
-  AfterChange(s, c);
-  return c;
+void History::MarkSaved(Session& s, FileSide side) {
+  Clean(side) = static_cast<long>(index_);
+  SetChangeFlags(s.store, side == FileSide::Squish ? Side::Saved : Side::Untouched,
+                 side == FileSide::SqaFix ? Side::Saved : Side::Untouched);
+}
+
+void History::Reset(Session& s) {
+  steps_.clear();
+  index_ = 0;
+  cleanSquish_ = cleanSqa_ = 0;
+  bytes_ = 0;
+  SetChangeFlags(s.store, Side::Saved, Side::Saved);
 }
 
 std::string History::UndoText() const {
@@ -62,23 +73,25 @@ std::string History::RedoText() const {
   return CanRedo() ? "Redo " + steps_[index_].step->Name() : std::string("Redo");
 }
 
-void History::Clear() {
-  steps_.clear();
-  index_ = 0;
-  cleanSquish_ = cleanSqa_ = 0;
-  bytes_ = 0;
-}
-
-void History::NoteSaves(const Store& st) {
-  const long here = static_cast<long>(index_);
-  if (!st.SquishChanged)
-    cleanSquish_ = here;
-  else if (cleanSquish_ == here)
-    cleanSquish_ = kNever;
-  if (!st.SqaChanged)
-    cleanSqa_ = here;
-  else if (cleanSqa_ == here)
-    cleanSqa_ = kNever;
+std::optional<FileEdits> History::UnsavedInFileTerms(Session& s, FileSide side) {
+  const long clean = Clean(side);
+  if (clean == kNever || clean > static_cast<long>(index_)) return std::nullopt;
+  const size_t from = static_cast<size_t>(clean);
+  std::vector<FileEdits> each(index_ - from);
+  Change unused;
+  bool whole = true;
+  for (size_t i = index_; i-- > from;) {
+    std::optional<FileEdits> terms = steps_[i].step->InFileTerms(s);
+    if (!terms) whole = false;
+    if (terms) each[i - from] = std::move(*terms);
+    steps_[i].step->Undo(s, unused);
+  }
+  for (size_t i = from; i < index_; ++i) steps_[i].step->Redo(s, unused);
+  if (!whole) return std::nullopt;
+  FileEdits out;
+  for (FileEdits& e : each)
+    for (FileEdit& f : e) out.push_back(std::move(f));
+  return out;
 }
 
 Side History::SideAt(long clean, size_t at, bool Entry::*touched) const {

@@ -1,34 +1,19 @@
-// The undo history: one step per command, holding only what its command changed (a hub holds a
-// million subscriptions, so no step copies the store), with a clean position per file side so
-// that undoing back to what the last save wrote clears SquishChanged or SqaChanged again.
+// The undo history: one step per command (a Composite of primitive steps), and for each file
+// side the position the file last received from a save, so that undoing back to what the last
+// save wrote clears SquishChanged or SqaChanged again. Saves tell the history what they wrote
+// (MarkSaved); nothing is guessed from the flags.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ops/change.h"
+#include "ops/step.h"
 
 namespace tv::ops {
-
-// One command's change, able to make it again and to take it back. The history runs a step
-// only on the store it left behind: the store as it stood after the step (to undo it) or before
-// it (to redo it), so positions in AreaList and in an area's Links stay valid.
-class Step {
- public:
-  virtual ~Step() = default;
-  // The command's name for the Edit menu: "Set R/O in selection", "Insert link".
-  virtual std::string Name() const = 0;
-  // Makes the change (its first run too) and describes it in `c`: sides, LinksStale, the
-  // command's log lines, what the views must do.
-  virtual void Redo(Session& s, Change& c) = 0;
-  // Takes the change back and describes that in `c`. The log lines are the command's own; the
-  // history writes "Undo " before each.
-  virtual void Undo(Session& s, Change& c) = 0;
-  // Roughly what the step holds, for the history's memory bound.
-  virtual size_t Bytes() const { return sizeof(*this); }
-};
 
 class History {
  public:
@@ -40,13 +25,22 @@ class History {
   explicit History(size_t maxSteps = kDefaultSteps, size_t maxBytes = kDefaultBytes)
       : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
 
-  // Runs a command's step for the first time, through the after-change step, and keeps it in
-  // place of the steps that were undone. A step that changed and logged nothing is dropped.
-  Change Do(Session& s, std::unique_ptr<Step> step);
+  // Runs a command for the first time, through the after-change step, and keeps it in place of
+  // the steps that were undone. A command that changed and logged nothing is dropped.
+  Change Do(Session& s, std::unique_ptr<Composite> command);
+  // Keeps a command whose first run `made` was done already (a save's group corrections, made
+  // before the files are written and kept only once one is), through the after-change step.
+  Change Record(Session& s, std::unique_ptr<Composite> command, Change made);
   // Take back the last step / make the next undone step again. An empty Change when there is
   // none. The log lines get "Undo " / "Redo "; a step without lines logs its name.
   Change Undo(Session& s);
   Change Redo(Session& s);
+
+  // A save wrote that side's file from the store as it stands: this position is its saved
+  // state, and its change flag is cleared.
+  void MarkSaved(Session& s, FileSide side);
+  // The files were read afresh: no step fits the new store, and both files hold it.
+  void Reset(Session& s);
 
   bool CanUndo() const { return index_ > 0; }
   bool CanRedo() const { return index_ < steps_.size(); }
@@ -57,23 +51,26 @@ class History {
 
   size_t Count() const { return steps_.size(); }
   size_t Index() const { return index_; }  // steps done (the rest are undone)
-  // Forgets every step, for instance when the files are read again.
-  void Clear();
+  // The steps done since `side` was saved, in the terms of the files, oldest first (the store
+  // is taken back through them and brought forward again to describe each where it stood).
+  // nullopt when the saved state is out of reach or a step cannot be described.
+  std::optional<FileEdits> UnsavedInFileTerms(Session& s, FileSide side);
 
  private:
   struct Entry {
-    std::unique_ptr<Step> step;
+    std::unique_ptr<Composite> step;
     bool squish = false;  // the step touched the squish.cfg side
     bool sqa = false;
   };
   static constexpr long kNever = -1;  // the saved state is not in the history
 
-  // A save clears a change flag: the position where a flag is found clear is the saved state of
-  // that side. A flag set by something outside the history (a save of sqafix.cfg that corrects
-  // groups squish.cfg also holds) puts the saved state out of reach.
-  void NoteSaves(const Store& st);
-  // Whether the steps between positions a and b touch that side; how the side stands at `at`.
+  // Undo (`forward` false) or Redo.
+  Change Go(Session& s, bool forward);
+  Change Keep(Session& s, std::unique_ptr<Composite> command, Change c);
+  // How the side stands at `at`, the side saved at `clean`: saved when no step between them
+  // touched it.
   Side SideAt(long clean, size_t at, bool Entry::*touched) const;
+  long& Clean(FileSide side) { return side == FileSide::Squish ? cleanSquish_ : cleanSqa_; }
   void DropOldest();
   void Bound();
 

@@ -1,6 +1,5 @@
 // Read-only and passthru: one cell, a selection on either page, and the batch mode's change of
-// one link in many areas. Every one of them is a list of flags flipped, which is all its step
-// keeps: where each flag is and what it was.
+// one link in many areas. Every one of them is one primitive step, a list of flags flipped.
 #include <algorithm>
 #include <cstddef>
 
@@ -9,117 +8,6 @@
 
 namespace tv::ops {
 namespace {
-
-// A flag's place and its value before the command: the area, the slot in its Links (0 for an
-// area's own flag) and the old value, in one word.
-using Flip = uint64_t;
-Flip MakeFlip(size_t area, size_t slot, uint8_t old) {
-  return (uint64_t{static_cast<uint32_t>(area)} << 32) |
-         (uint64_t{static_cast<uint32_t>(slot)} << 1) | (old ? 1u : 0u);
-}
-size_t FlipArea(Flip f) { return static_cast<size_t>(f >> 32); }
-size_t FlipSlot(Flip f) { return static_cast<size_t>((f & 0xffffffffu) >> 1); }
-uint8_t FlipOld(Flip f) { return static_cast<uint8_t>(f & 1u); }
-
-uint8_t NewValue(FlagMode mode, uint8_t old) {
-  switch (mode) {
-    case FlagMode::Set:
-      return 1;
-    case FlagMode::Clear:
-      return 0;
-    case FlagMode::Change:
-      break;
-  }
-  return old ? 0 : 1;
-}
-
-enum class Target : uint8_t { ReadOnly, Passthru };
-
-class FlagFlips final : public Step {
- public:
-  FlagFlips(std::string name, Target target, FlagMode mode, bool logged, std::vector<Flip> flips,
-            ViewRefresh view)
-      : name_(std::move(name)),
-        target_(target),
-        mode_(mode),
-        logged_(logged),
-        flips_(std::move(flips)),
-        view_(std::move(view)) {}
-
-  std::string Name() const override { return name_; }
-
-  void Redo(Session& s, Change& c) override {
-    Store& st = s.store;
-    for (Flip f : flips_) Flag(st, f) = NewValue(mode_, FlipOld(f));
-    Lines(s, false, c.log);
-    Describe(c);
-  }
-
-  void Undo(Session& s, Change& c) override {
-    Lines(s, true, c.log);
-    Store& st = s.store;
-    for (auto it = flips_.rbegin(); it != flips_.rend(); ++it) Flag(st, *it) = FlipOld(*it);
-    Describe(c);
-  }
-
-  size_t Bytes() const override {
-    return sizeof(*this) + flips_.capacity() * sizeof(Flip) +
-           (view_.cells.size() + view_.linkRows.size() + view_.numberRows.size()) * 8;
-  }
-
- private:
-  uint8_t& Flag(Store& st, Flip f) const {
-    TAreaRec& a = st.Area(static_cast<int>(FlipArea(f)));
-    return target_ == Target::Passthru ? a.Passthru : a.Links[FlipSlot(f)].ReadOnly;
-  }
-
-  // One line per flip, naming the state the command gives it (so the undo's lines are the
-  // command's own), in the order of the flips or the reverse. Built side by side for a hub's
-  // selection, and not at all when nothing is logged.
-  void Lines(const Session& s, bool reversed, LogLines& log) const {
-    if (!logged_ || !s.log.enabled()) return;
-    const size_t n = flips_.size();
-    const size_t shares = n >= 50000 ? WorkerCount(8) : 1;
-    std::vector<std::string> pieces(shares);
-    RunSideBySide(shares, [&](size_t k) {
-      const size_t from = n * k / shares, to = n * (k + 1) / shares;
-      std::string& out = pieces[k];
-      out.reserve((to - from) * 64);
-      for (size_t i = from; i < to; ++i) Line(s, flips_[reversed ? n - 1 - i : i], out);
-    });
-    for (size_t k = 0; k < shares; ++k)
-      log.AddPiece(std::move(pieces[k]), n * (k + 1) / shares - n * k / shares);
-  }
-
-  void Line(const Session& s, Flip f, std::string& out) const {
-    const TAreaRec& a = s.store.Area(static_cast<int>(FlipArea(f)));
-    const bool on = NewValue(mode_, FlipOld(f)) != 0;
-    if (target_ == Target::Passthru) {
-      out += on ? "Set passthru " : "Clear passthru ";
-    } else {
-      out += on ? "Set R/O link " : "Clear R/O link ";
-      char buf[kAddrTextMax];
-      out.append(buf, PutAddrFull(buf, a.Links[FlipSlot(f)], s.settings.PointZero));
-      out += " echoarea ";
-    }
-    out += a.Tag;
-    out += '\n';
-  }
-
-  void Describe(Change& c) const {
-    if (flips_.empty()) return;
-    c.TouchSquish();
-    if (target_ == Target::ReadOnly) c.links = true;
-    c.view = view_;
-  }
-
-  std::string name_;
-  Target target_;
-  FlagMode mode_;
-  bool logged_;
-  std::vector<Flip> flips_;
-  ViewRefresh view_;
-};
 
 const char* ModeWord(FlagMode mode) {
   switch (mode) {
@@ -137,26 +25,11 @@ std::string SelectionName(FlagMode mode, const char* what) {
   return std::string(ModeWord(mode)) + " " + what + " in selection";
 }
 
-Change Run(Session& s, History& h, std::string name, Target target, FlagMode mode,
-           std::vector<Flip> flips, ViewRefresh view, bool logged = true) {
+Change Run(Session& s, History& h, std::string name, FlagTarget target, FlagMode mode,
+           std::vector<Flip> flips, bool logged = true) {
   if (flips.empty()) return {};
-  return h.Do(s, std::make_unique<FlagFlips>(std::move(name), target, mode, logged,
-                                             std::move(flips), std::move(view)));
-}
-
-// The areas of the flips as spans of neighbouring areas, for the repaint.
-std::vector<AreaSpan> SpansOf(const Store& st, const std::vector<Flip>& flips) {
-  std::vector<uint8_t> touched(static_cast<size_t>(st.AreaCount()), 0);
-  for (Flip f : flips) touched[FlipArea(f)] = 1;
-  std::vector<AreaSpan> spans;
-  for (int a = 0; a < st.AreaCount(); ++a) {
-    if (!touched[static_cast<size_t>(a)]) continue;
-    if (!spans.empty() && spans.back().last == a - 1)
-      spans.back().last = a;
-    else
-      spans.push_back({a, a});
-  }
-  return spans;
+  return h.Do(s, std::make_unique<Composite>(std::move(name),
+                                             FlagFlips(target, mode, std::move(flips), logged)));
 }
 
 bool ValidArea(const Store& st, int area) { return area >= 0 && area < st.AreaCount(); }
@@ -233,10 +106,7 @@ std::vector<Flip> ManyLinkFlips(const Store& st, const std::vector<LinkArea>& pa
 
 Change RunLinkFlips(Session& s, History& h, std::string name, FlagMode mode,
                     std::vector<Flip> flips) {
-  ViewRefresh view;
-  view.refillLinks = true;
-  view.linkRows = SpansOf(s.store, flips);
-  return Run(s, h, std::move(name), Target::ReadOnly, mode, std::move(flips), std::move(view));
+  return Run(s, h, std::move(name), FlagTarget::ReadOnly, mode, std::move(flips));
 }
 
 }  // namespace
@@ -246,12 +116,9 @@ Change ToggleReadOnly(Session& s, History& h, SlotRef sub) {
   if (!ValidArea(st, sub.area)) return {};
   const TListLink& links = st.Area(sub.area).Links;
   if (sub.slot < 0 || sub.slot >= static_cast<int>(links.size())) return {};
-  ViewRefresh view;
-  view.cells.push_back(sub);
-  return Run(s, h, "Toggle R/O", Target::ReadOnly, FlagMode::Change,
+  return Run(s, h, "Toggle R/O", FlagTarget::ReadOnly, FlagMode::Change,
              {MakeFlip(static_cast<size_t>(sub.area), static_cast<size_t>(sub.slot),
-                       links[static_cast<size_t>(sub.slot)].ReadOnly)},
-             std::move(view));
+                       links[static_cast<size_t>(sub.slot)].ReadOnly)});
 }
 
 Change ReadOnlyInBlock(Session& s, History& h, FlagMode mode, const AreaBlock& block) {
@@ -274,10 +141,7 @@ Change ReadOnlyInBlock(Session& s, History& h, FlagMode mode, const AreaBlock& b
                                  links[static_cast<size_t>(k)].ReadOnly));
     }
   }
-  ViewRefresh view;
-  if (!flips.empty()) view.linkRows.push_back({first, last});
-  return Run(s, h, SelectionName(mode, "R/O"), Target::ReadOnly, mode, std::move(flips),
-             std::move(view));
+  return Run(s, h, SelectionName(mode, "R/O"), FlagTarget::ReadOnly, mode, std::move(flips));
 }
 
 Change ReadOnlyOfLinks(Session& s, History& h, FlagMode mode, const std::vector<LinkArea>& pairs) {
@@ -321,23 +185,15 @@ Change SetReadOnlyWhere(Session& s, History& h, const TFidoAddr& link, bool read
     }
   });
   for (const std::string& t : foundTags) tags += t;
-  std::vector<Flip> flips = Joined(std::move(found));
-  ViewRefresh view;
-  if (!flips.empty())
-    view.linkRows.push_back(
-        {static_cast<int>(FlipArea(flips.front())), static_cast<int>(FlipArea(flips.back()))});
-  return Run(s, h, readOnly ? "Set R/O of link" : "Clear R/O of link", Target::ReadOnly,
-             readOnly ? FlagMode::Set : FlagMode::Clear, std::move(flips), std::move(view),
+  return Run(s, h, readOnly ? "Set R/O of link" : "Clear R/O of link", FlagTarget::ReadOnly,
+             readOnly ? FlagMode::Set : FlagMode::Clear, Joined(std::move(found)),
              /*logged=*/false);
 }
 
 Change TogglePassthru(Session& s, History& h, int area) {
   if (!ValidArea(s.store, area)) return {};
-  ViewRefresh view;
-  view.numberRows.push_back({area, area});
-  return Run(s, h, "Toggle passthru", Target::Passthru, FlagMode::Change,
-             {MakeFlip(static_cast<size_t>(area), 0, s.store.Area(area).Passthru)},
-             std::move(view));
+  return Run(s, h, "Toggle passthru", FlagTarget::Passthru, FlagMode::Change,
+             {MakeFlip(static_cast<size_t>(area), 0, s.store.Area(area).Passthru)});
 }
 
 Change PassthruInAreas(Session& s, History& h, FlagMode mode, AreaSpan span) {
@@ -346,10 +202,7 @@ Change PassthruInAreas(Session& s, History& h, FlagMode mode, AreaSpan span) {
   std::vector<Flip> flips;
   for (int i = first; i <= last; ++i)
     flips.push_back(MakeFlip(static_cast<size_t>(i), 0, st.Area(i).Passthru));
-  ViewRefresh view;
-  if (!flips.empty()) view.numberRows.push_back({first, last});
-  return Run(s, h, SelectionName(mode, "Passthru"), Target::Passthru, mode, std::move(flips),
-             std::move(view));
+  return Run(s, h, SelectionName(mode, "Passthru"), FlagTarget::Passthru, mode, std::move(flips));
 }
 
 }  // namespace tv::ops

@@ -32,6 +32,16 @@ class AreasGrid : public GridState {
   int DescCol() const { return ColCount() - 2; }
   int GroupCol() const { return ColCount() - 1; }
 
+  // The grid's coordinates of the store's: row r shows area r - 1 (row 0 is the header), column
+  // c link slot c - 2 (columns 0 and 1 hold the row number and the tag).
+  static constexpr int kFirstLinkCol = 2;
+  static int RowOf(int area) { return area + 1; }
+  static int AreaOf(int row) { return row - 1; }
+  static int ColOf(int slot) { return slot + kFirstLinkCol; }
+  static int SlotOf(int col) { return col - kFirstLinkCol; }
+  // The last column that can show a link (the one before the description).
+  int LastLinkCol() const { return DescCol() - 1 > kFirstLinkCol ? DescCol() - 1 : kFirstLinkCol; }
+
   // The area shown in `row` now, or nullptr for the header, the empty last row and rows past
   // the store's end.
   const TAreaRec* AreaAt(int row) const;

@@ -16,11 +16,7 @@ void MainGrids::StartupFill(bool linkIndexBuilt, bool linksGridLater) {
   s_.log.Debug("grid2");
   linksGridPending_ = linksGridLater;
   if (!linksGridLater) StringGrid2.WritetoGrid();
-  s_.store.SquishChanged = false;
   s_.store.View.LinksStale = linksGridLater;
-  s_.store.SqaChanged = false;
-  // The store is new (start-up, or the files read again): no step of the history fits it.
-  history.Clear();
   SetActivePage(Page::Areas);
   if (OnHistoryChanged) OnHistoryChanged();
 }
@@ -52,31 +48,35 @@ void MainGrids::RefillLinksIfShown() {
   if (page_ == Page::Links && s_.store.View.LinksStale) RefillLinks();
 }
 
-void MainGrids::Apply(const ops::Change& c) {
+void MainGrids::Apply(const ops::Outcome& o) {
   linksGridPending_ = false;  // the start-up's index may be out of date now
-  ApplyToGrids(c);
+  if (o.Refused())
+    s_.platform.ShowMessage(o.Why());
+  else
+    ApplyToGrids(o.change());
   if (OnHistoryChanged) OnHistoryChanged();
 }
 
 void MainGrids::ApplyToGrids(const ops::Change& c) {
-  if (!c.refused.empty()) {
-    s_.platform.ShowMessage(c.refused);
-    return;
-  }
   for (const TFidoAddr& a : c.addedLinks) widths.AddLink(AddrFull(a, s_.settings.PointZero));
   AreasGrid& g = StringGrid1;
-  if (c.view.refillAreas) {
+  // The whole grid when its link columns, its rows or their order changed, or when links left
+  // an area (the cells after them move); a row whose links were added or readdressed has its
+  // link cells rewritten; marks and flags are repainted.
+  const bool refill = c.columns || c.areaRecords || c.order ||
+                      std::any_of(c.linkEdits.begin(), c.linkEdits.end(),
+                                  [](const auto& e) { return e.edit == ops::LinksEdit::Removed; });
+  if (refill) {
     g.WritetoGrid();
   } else {
-    const int lastLinkCol = std::max(2, g.DescCol() - 1);
-    for (const ops::RowRewrite& r : c.view.rewrites) g.RewriteLinkCells(r.area + 1, r.withPassive);
-    for (const ops::SlotRef& cell : c.view.cells) g.RepaintCell(cell.area + 1, cell.slot + 2);
-    for (const ops::AreaSpan& a : c.view.linkRows)
-      g.RepaintBlock({2, a.first + 1, lastLinkCol, a.last + 1});
-    for (const ops::AreaSpan& a : c.view.numberRows)
-      g.RepaintBlock({0, a.first + 1, 0, a.last + 1});
+    for (const ops::AreaLinks& e : c.linkEdits)
+      g.RewriteLinkCells(AreasGrid::RowOf(e.area), e.edit == ops::LinksEdit::Added);
+    for (const ops::AreaSpan& a : c.markAreas)
+      g.RepaintBlock({AreasGrid::kFirstLinkCol, AreasGrid::RowOf(a.first), g.LastLinkCol(),
+                      AreasGrid::RowOf(a.last)});
+    for (const ops::AreaSpan& a : c.flagAreas)
+      g.RepaintBlock({0, AreasGrid::RowOf(a.first), g.ColCount() - 1, AreasGrid::RowOf(a.last)});
   }
-  if (c.view.refillLinks) RefillLinks();
   RefillLinksIfShown();
 }
 
@@ -84,7 +84,8 @@ void MainGrids::StringGrid1RowMoved(int fromRow, int toRow) {
   const int n = s_.store.AreaCount();
   if (n == 0) return;
   // The empty last row counts as the last area.
-  const int from = std::min(fromRow - 1, n - 1), to = std::min(toRow - 1, n - 1);
+  const int from = std::min(AreasGrid::AreaOf(fromRow), n - 1);
+  const int to = std::min(AreasGrid::AreaOf(toRow), n - 1);
   Apply(ops::MoveArea(s_, history, from, to));
 }
 

@@ -38,8 +38,8 @@ class MainGrids {
   Session& session() { return s_; }
 
   // The start-up's grid steps: the link index (unless `linkIndexBuilt`: the start-up built it
-  // after reading), the column widths of the texts, both fills, the change flags cleared, the
-  // areas page active; the history emptied. Also after the files are read again.
+  // after reading), the column widths of the texts, both fills, the areas page active. Also
+  // after the files are read again (ops::Reload, which starts the history afresh).
   // With `linksGridLater` the links grid, not shown at first, is left stale for FillLinksGrid.
   void StartupFill(bool linkIndexBuilt = false, bool linksGridLater = false);
   // The links grid that StartupFill left for later, filled from the link index the start-up
@@ -57,10 +57,10 @@ class MainGrids {
   // Enables the "Areas" menu by the page and rebuilds the links grid when it is shown and stale.
   void PageControl1Change();
 
-  // Brings the grids up to date with what a command, an undo or a redo changed: shows a
-  // refusal's text, refills or repaints the areas grid, and refills the links grid when asked
-  // or when its page is shown and the link index is stale.
-  void Apply(const ops::Change& c);
+  // Brings the grids up to date with what a command, an undo or a redo changed, or shows a
+  // refusal's text: refills, rewrites or repaints the areas grid by what changed, and refills
+  // the links grid when its page is shown and the link index is stale.
+  void Apply(const ops::Outcome& o);
 
   // The user dragged grid row `fromRow` to `toRow` of the areas grid: the "Move area" command.
   void StringGrid1RowMoved(int fromRow, int toRow);

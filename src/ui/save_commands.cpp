@@ -1,23 +1,21 @@
 #include "ui/save_commands.h"
 
-#include "config/writers.h"
-
 namespace tv {
 namespace {
 
 // One file's save; `said` holds what the command has said before it, said here before anything
 // of this save's own.
-SaveOutcome SaveOne(Session& s, bool squish, const std::function<Status()>& reload,
-                    Messages& said) {
+SaveOutcome SaveOne(Session& s, ops::History& h, ops::FileSide side, bool correctGroups,
+                    const std::function<Status()>& reload, Messages& said) {
   auto save = [&](SaveMode mode) {
-    Status st = squish ? SaveSquishCfg(s, said, mode) : savesqaClick(s, said, mode);
+    Status st = ops::SaveFile(s, h, side, mode, correctGroups, said);
     Speak(s, said);
     return st;
   };
   Status st = save(SaveMode::Checked);
   while (st.foreignChange()) {
     s.log.Line(st.message());
-    const std::string path = squish ? SquishSavePath(s) : SqafixCfgPath(s.ini);
+    const std::string path = ops::SavePath(s, side);
     switch (s.platform.AskFileChanged(FileChangedQuestion(path, BackupName(path)))) {
       case ChangedAnswer::Overwrite:
         s.log.Line("Overwrite " + path + " changed by another program");
@@ -58,25 +56,15 @@ std::string FileChangedQuestion(const std::string& path, const std::string& back
          "dropped.\rCancel: save nothing now; the changes stay in the window.";
 }
 
-SaveOutcome RunWindowSave(Session& s, SaveWhat what, const std::function<Status()>& reload) {
+SaveOutcome RunWindowSave(Session& s, ops::History& h, ops::SaveWhat what,
+                          const std::function<Status()>& reload) {
   SaveOutcome outcome = SaveOutcome::Saved;
   Messages said;
-  auto step = [&](bool squish) {
-    outcome = SaveOne(s, squish, reload, said);
+  ops::Save(s, h, what, said, [&](ops::FileSide side, bool correctGroups) {
+    outcome = SaveOne(s, h, side, correctGroups, reload, said);
     // Anything but a save stops "Save all configs"; what happened is in `outcome`.
     return outcome == SaveOutcome::Saved ? Status::Ok() : Status::Error(std::string());
-  };
-  switch (what) {
-    case SaveWhat::Squish:
-      step(true);
-      break;
-    case SaveWhat::SqaFix:
-      step(false);
-      break;
-    case SaveWhat::Both:
-      savebothconfig(s, said, step);
-      break;
-  }
+  });
   Speak(s, said);
   return outcome;
 }

@@ -8,22 +8,17 @@
 #include <functional>
 #include <string>
 
-#include "core/session.h"
-#include "sys/status.h"
+#include "ops/save.h"
 
 namespace tv {
 
-enum class SaveWhat {
-  Squish,  // "Save Squish.Cfg"
-  SqaFix,  // "Save SqaFix.cfg"
-  Both,    // "Save all configs": squish.cfg, then sqafix.cfg as SqafixConfigSave says
-};
 enum class SaveOutcome { Saved, Failed, Cancelled, Reloaded };
 
-// Runs the save; a failure is shown through the platform (and the command stops there). `reload`
-// reads both files again and refills the window, giving the Status of the read (shown when it
-// failed). Saved: the files on disk now hold the window's state.
-SaveOutcome RunWindowSave(Session& s, SaveWhat what, const std::function<Status()>& reload);
+// Runs the save command; a failure is shown through the platform (and the command stops
+// there). `reload` reads both files again and refills the window, giving the Status of the read
+// (shown when it failed). Saved: the files on disk now hold the window's state.
+SaveOutcome RunWindowSave(Session& s, ops::History& h, ops::SaveWhat what,
+                          const std::function<Status()>& reload);
 
 // The question asked about `path`, whose backup is `backup`.
 std::string FileChangedQuestion(const std::string& path, const std::string& backup);

@@ -96,7 +96,7 @@ inline void LoadAndSave(Loaded& l, const Files& f,
   LoadPair(e, f, configure);
   if (::testing::Test::HasFatalFailure()) return;
   e.s.settings.SqafixConfigSave = 2;
-  ASSERT_TRUE(tv::savebothconfig(e.s, e.said).ok());
+  ASSERT_TRUE(savebothconfig(e.s, e.said).ok());
   l.squishOut = ReadFile(e.squishPath());
   l.sqafixOut = ReadFile(e.sqafixPath());
 }

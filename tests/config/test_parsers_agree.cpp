@@ -165,47 +165,4 @@ TEST(ParsersAgree, ALastNodeLineGetsNoQuotesThatComeAndGo) {
   ExpectFixedPoint(first);
 }
 
-TEST(ParsersAgree, GroupCorrectionReachesBothFilesOrNeither) {
-  const Files f{"EchoArea FOO p -$g? 2:10/1\n", "Address 2:10/20\nEchoArea FOO ? \"d\"\n", ""};
-  {
-    WriterEnv e;
-    tvtest::LoadPair(e, f);
-    e.s.store.SqaChanged = true;  // an edit: "Save all configs" writes sqafix.cfg too
-    ASSERT_TRUE(savebothconfig(e.s, e.said).ok());
-    EXPECT_EQ(LineOf(ReadFile(e.squishPath()), "EchoArea FOO"), "EchoArea FOO p  -$gA\t2:10/1.0 ");
-    EXPECT_EQ(LineOf(ReadFile(e.sqafixPath()), "EchoArea FOO"), "EchoArea FOO A\t \"d\"");
-    EXPECT_FALSE(e.s.store.SquishChanged);
-    EXPECT_FALSE(e.s.store.SqaChanged);
-  }
-  {
-    // "Save SqaFix.cfg" alone: squish.cfg still says '?', so its side is changed now.
-    WriterEnv e;
-    tvtest::LoadPair(e, f);
-    ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
-    EXPECT_EQ(e.s.store.Area(0).Group, 'A');
-    EXPECT_TRUE(e.s.store.SquishChanged);
-  }
-  // A failed save changes nothing in the store: squish.cfg cannot be written.
-  {
-    WriterEnv e;
-    tvtest::LoadPair(e, f);
-    e.s.store.SqaChanged = true;
-    e.s.ini.WriteString("COMMON", "Squish", e.dir / "gone/squish.cfg");
-    EXPECT_FALSE(savebothconfig(e.s, e.said).ok());
-    EXPECT_EQ(e.s.store.Area(0).Group, '?');
-    EXPECT_EQ(e.s.store.GroupsUsed[0], 0);
-  }
-  // sqafix.cfg cannot be written, alone or after squish.cfg was (which keeps the correction).
-  for (bool both : {false, true}) {
-    WriterEnv e;
-    tvtest::LoadPair(e, f);
-    e.s.settings.SqafixConfigSave = 2;
-    e.s.ini.WriteString("COMMON", "Sqafix", e.dir / "gone/sqafix.cfg");
-    EXPECT_FALSE((both ? savebothconfig(e.s, e.said) : savesqaClick(e.s, e.said)).ok());
-    EXPECT_EQ(e.s.store.Area(0).Group, both ? 'A' : '?') << both;
-    EXPECT_EQ(e.s.store.SqaChanged, both) << "sqafix.cfg still lacks the correction";
-    EXPECT_FALSE(e.s.store.SquishChanged);
-  }
-}
-
 }  // namespace

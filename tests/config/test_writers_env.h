@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "ops/save.h"
 #include "support/scripted_platform.h"
 #include "support/testutil.h"
 
@@ -86,6 +87,21 @@ inline int Words(const std::string& line) {
     in = !blank;
   }
   return n;
+}
+
+// The save commands as the program runs them, each with a history of its own: "Save
+// Squish.Cfg", "Save SqaFix.cfg", "Save all configs".
+inline tv::Status SaveSquishCfg(tv::Session& s, tv::Messages& said) {
+  tv::ops::History h;
+  return tv::ops::Save(s, h, tv::ops::SaveWhat::Squish, said);
+}
+inline tv::Status savesqaClick(tv::Session& s, tv::Messages& said) {
+  tv::ops::History h;
+  return tv::ops::Save(s, h, tv::ops::SaveWhat::SqaFix, said);
+}
+inline tv::Status savebothconfig(tv::Session& s, tv::Messages& said) {
+  tv::ops::History h;
+  return tv::ops::Save(s, h, tv::ops::SaveWhat::Both, said);
 }
 
 }  // namespace tvtest

@@ -146,7 +146,7 @@ TEST(SquishWriterParallel, SaveOfALargeStore) {
   e.s.log = Log();
 
   e.s.store.SquishChanged = true;
-  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
+  ASSERT_TRUE(tvtest::SaveSquishCfg(e.s, e.said).ok());
   EXPECT_FALSE(e.s.store.SquishChanged);
   EXPECT_EQ(ReadFile(e.squishPath()), serial);
 }
@@ -164,7 +164,7 @@ TEST(SquishWriterParallel, AWorkerThatFailsFailsTheSave) {
     if (block == 1) throw std::bad_alloc();  // the second block: the first is written
   });
   e.s.store.SquishChanged = true;
-  const Status st = SaveSquishCfg(e.s, e.said);
+  const Status st = tvtest::SaveSquishCfg(e.s, e.said);
   SetBlockFaultHook({});
   EXPECT_EQ(st.message(), "Cannot write " + e.squishPath() + ": std::bad_alloc");
   EXPECT_TRUE(e.s.store.SquishChanged);

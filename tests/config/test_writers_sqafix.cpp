@@ -183,8 +183,9 @@ TEST(SqaFixWriter, SlotsAndTail) {
                 "; end\n"
                 "EchoArea A3 B\t \"e\"\n"
                 "ECHOAREA gone Z \"kept as it stood\"\n");
-  EXPECT_EQ(a2.Group, 'A');
-  EXPECT_EQ(e.s.store.GroupsUsed[0], 1);
+  // The text only: the store keeps its group (a save corrects it, as a step of its own).
+  EXPECT_EQ(a2.Group, '?');
+  EXPECT_EQ(e.s.store.GroupsUsed[0], 0);
 }
 
 TEST(SqaFixWriter, KilledLinkEmptiesTheLastSlot) {

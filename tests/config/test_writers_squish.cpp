@@ -357,7 +357,7 @@ TEST(SquishWriter, WordsTheTosserCannotTakeAreReported) {
   e.AddArea(std::string(64, 'T'));
   for (int i = 0; i < 12; ++i) e.AddArea("MANY" + std::to_string(i)).BadWords = {"2:" + w63};
 
-  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
+  ASSERT_TRUE(tvtest::SaveSquishCfg(e.s, e.said).ok());
   const std::string text = tvtest::ReadFile(e.squishPath());
   EXPECT_NE(text.find(" -" + w63), std::string::npos);  // written as it is
   ASSERT_EQ(e.Said(MessageKind::Warning).size(), 1u);
@@ -381,18 +381,18 @@ TEST(SquishWriter, WordsTheTosserCannotTakeAreReported) {
   EXPECT_EQ(log.find("Warning: area FINE"), std::string::npos);
 
   // Save as warns the same way; a store without such words says nothing.
-  ASSERT_TRUE(SaveSquishCfgAs(e.s, e.dir / "copy.cfg", e.said).ok());
+  ASSERT_TRUE(tv::ops::SaveSquishCfgAs(e.s, e.dir / "copy.cfg", e.said).ok());
   EXPECT_EQ(e.Said(MessageKind::Warning).size(), 2u);
   WriterEnv quiet;
   quiet.AddArea("FINE", "c:\\" + std::string(60, 'p'));
-  ASSERT_TRUE(SaveSquishCfg(quiet.s, quiet.said).ok());
+  ASSERT_TRUE(tvtest::SaveSquishCfg(quiet.s, quiet.said).ok());
   EXPECT_TRUE(quiet.Said(MessageKind::Warning).empty());
 
   // A hub's store, generated in blocks on several threads: the areas come out in file order.
   WriterEnv hub;
   for (int i = 0; i < 1500; ++i)
     hub.AddArea("A" + std::to_string(i), i % 700 == 3 ? "c:\\" + std::string(70, 'p') : "p");
-  ASSERT_TRUE(SaveSquishCfg(hub.s, hub.said).ok());
+  ASSERT_TRUE(tvtest::SaveSquishCfg(hub.s, hub.said).ok());
   ASSERT_EQ(hub.Said(MessageKind::Warning).size(), 1u);
   const std::string listed = hub.Said(MessageKind::Warning)[0];
   const size_t a3 = listed.find("\rA3: "), a703 = listed.find("\rA703: "),

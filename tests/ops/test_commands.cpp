@@ -14,7 +14,7 @@ using tvtest::OpsEnv;
 
 struct Case {
   const char* name;
-  std::function<Change(OpsEnv&)> run;
+  std::function<Outcome(OpsEnv&)> run;
   std::vector<std::string> log;  // the command's lines
   bool squish, sqa, links;
   std::function<void(OpsEnv&)> check;  // what the store holds after the command
@@ -203,9 +203,9 @@ TEST(Commands, DoUndoRedo) {
     SCOPED_TRACE(c.name);
     OpsEnv e;
     const std::string before = e.Bytes();
-    const Change ch = c.run(e);
-    EXPECT_TRUE(ch.refused.empty());
-    EXPECT_EQ(ch.log.List(), c.log);
+    const Outcome o = c.run(e);
+    EXPECT_FALSE(o.Refused());
+    EXPECT_EQ(o.change().log.List(), c.log);
     EXPECT_EQ(e.s.store.SquishChanged, c.squish);
     EXPECT_EQ(e.s.store.SqaChanged, c.sqa);
     EXPECT_EQ(e.s.store.View.LinksStale, c.links);
@@ -263,29 +263,31 @@ TEST(Commands, InsertKeepsTheOrderAndFollowsGroupAccess) {
   };
   for (const Ins& c : cases) {
     OpsEnv e;
-    EXPECT_TRUE(InsertLink(e.s, e.h, e.Area(c.area), c.answer).refused.empty()) << c.answer;
+    EXPECT_FALSE(InsertLink(e.s, e.h, e.Area(c.area), c.answer).Refused()) << c.answer;
     EXPECT_EQ(e.Links(c.area), c.links) << c.answer;
   }
 }
 
-TEST(Commands, InsertPastMaxLinksAsksForARefill) {
+TEST(Commands, InsertPastMaxLinksChangesTheColumns) {
   OpsEnv e;
   const int before = e.s.store.MaxLinks;
-  Change c = InsertLink(e.s, e.h, e.Area("ALPHA"), "2:450/40");
+  const int alpha = e.Area("ALPHA");
+  Change c = InsertLink(e.s, e.h, alpha, "2:450/40").change();
   EXPECT_EQ(e.s.store.MaxLinks, before);
-  EXPECT_FALSE(c.view.refillAreas);  // the row alone is rewritten
-  ASSERT_EQ(c.view.rewrites.size(), 1u);
-  c = InsertLink(e.s, e.h, e.Area("ZETA"), "2:450/40");
+  EXPECT_FALSE(c.columns);
+  EXPECT_EQ(c.linkEdits, (std::vector<AreaLinks>{{alpha, LinksEdit::Added, false}}));
+  c = InsertLink(e.s, e.h, e.Area("ZETA"), "2:450/40").change();
   EXPECT_EQ(e.s.store.MaxLinks, before + 1);
-  EXPECT_TRUE(c.view.refillAreas);
+  EXPECT_TRUE(c.columns);
   c = e.h.Undo(e.s);
   EXPECT_EQ(e.s.store.MaxLinks, before);
-  EXPECT_TRUE(c.view.refillAreas);
+  EXPECT_TRUE(c.columns);
+  EXPECT_EQ(c.linkEdits, (std::vector<AreaLinks>{{e.Area("ZETA"), LinksEdit::Removed, false}}));
 }
 
 TEST(Commands, RefusedAnswersChangeNothing) {
   struct Refusal {
-    std::function<Change(OpsEnv&)> run;
+    std::function<Outcome(OpsEnv&)> run;
     const char* text;
   };
   const Refusal cases[] = {
@@ -311,8 +313,8 @@ TEST(Commands, RefusedAnswersChangeNothing) {
   for (const Refusal& c : cases) {
     OpsEnv e;
     const std::string before = e.Bytes();
-    const Change ch = c.run(e);
-    EXPECT_EQ(ch.refused, c.text);
+    const Outcome o = c.run(e);
+    EXPECT_EQ(o.Why(), c.text);
     EXPECT_EQ(e.Bytes(), before) << c.text;
     EXPECT_FALSE(e.s.store.SquishChanged || e.s.store.View.LinksStale || e.h.CanUndo()) << c.text;
     EXPECT_TRUE(e.LogLines().empty()) << c.text;

@@ -1,6 +1,7 @@
 // The undo history: the saved state of each file side across saves, its bound, its names.
 #include <string>
 
+#include "ops/save.h"
 #include "support/ops_env.h"
 
 namespace {
@@ -12,9 +13,9 @@ void Toggle(OpsEnv& e) { ToggleReadOnly(e.s, e.h, {0, 0}); }
 
 TEST(History, UndoingBackToTheSaveClearsThatSidesFlag) {
   OpsEnv e;
-  Toggle(e);                                       // squish.cfg side only
-  ASSERT_TRUE(tv::SaveSquishCfg(e.s, e.said).ok());        // the saved state: after the toggle
-  SortAreas(e.s, e.h, tv::AreaSortOrder::ByName);  // both sides
+  Toggle(e);                                                   // squish.cfg side only
+  ASSERT_TRUE(Save(e.s, e.h, SaveWhat::Squish, e.said).ok());  // the saved state: after the toggle
+  SortAreas(e.s, e.h, tv::AreaSortOrder::ByName);              // both sides
   EXPECT_TRUE(e.s.store.SquishChanged && e.s.store.SqaChanged);
 
   e.h.Undo(e.s);  // back to the saved squish.cfg; sqafix.cfg as read
@@ -29,7 +30,7 @@ TEST(History, UndoingBackToTheSaveClearsThatSidesFlag) {
   EXPECT_TRUE(e.s.store.SquishChanged && e.s.store.SqaChanged);
 
   // A save of sqafix.cfg alone marks only its own side saved; the history survives it.
-  ASSERT_TRUE(tv::savesqaClick(e.s, e.said).ok());
+  ASSERT_TRUE(Save(e.s, e.h, SaveWhat::SqaFix, e.said).ok());
   EXPECT_TRUE(e.s.store.SquishChanged);
   e.h.Undo(e.s);
   EXPECT_FALSE(e.s.store.SquishChanged);
@@ -39,7 +40,7 @@ TEST(History, UndoingBackToTheSaveClearsThatSidesFlag) {
 TEST(History, ANewCommandAfterUndoDropsTheRedoAndTheSavedStateBeyondIt) {
   OpsEnv e;
   Toggle(e);
-  ASSERT_TRUE(tv::SaveSquishCfg(e.s, e.said).ok());
+  ASSERT_TRUE(Save(e.s, e.h, SaveWhat::Squish, e.said).ok());
   e.h.Undo(e.s);
   TogglePassthru(e.s, e.h, 1);
   EXPECT_FALSE(e.h.CanRedo());

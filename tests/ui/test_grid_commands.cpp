@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ops/save.h"
 #include "support/ops_env.h"
 #include "ui/grid_commands.h"
 
@@ -45,9 +46,10 @@ struct Env : tvtest::OpsEnv {
 TEST(GridCommands, ReadOnlyKeysOnTheAreasPage) {
   Env e;
   e.g.StringGrid1.SetCurrent(1, 2);
-  tv::ReadOnlyKey(e.g);  // one cell: that subscription, repainted
+  tv::ReadOnlyKey(e.g);  // one cell: that subscription, its row's link cells repainted
   EXPECT_EQ(e.Ro("ZETA", 0), 1);
-  EXPECT_EQ(e.rec.cells.back(), std::make_pair(1, 2));
+  ASSERT_FALSE(e.rec.blocks.empty());
+  EXPECT_EQ(e.rec.blocks.back(), (GridRect{2, 1, 7, 1}));
 
   // A block over link slots, passive cells, description and group: Change on subscriptions.
   e.Select(e.g.StringGrid1, {2, 1, 9, 2});
@@ -59,9 +61,10 @@ TEST(GridCommands, ReadOnlyKeysOnTheAreasPage) {
   EXPECT_EQ(e.rec.blocks.back(), (GridRect{2, 1, 7, 2}));
   EXPECT_EQ(e.rec.refills, 0);  // repainted, not refilled
 
-  tv::PThandler(e.g, FlagMode::Set);  // rows 1 and 2
+  tv::PThandler(e.g, FlagMode::Set);  // rows 1 and 2, whose marks are in their rows' cells
   EXPECT_EQ(e.s.store.Area(0).Passthru + e.s.store.Area(1).Passthru, 2);
-  EXPECT_EQ(e.rec.blocks.back(), (GridRect{0, 1, 0, 2}));
+  EXPECT_EQ(e.rec.blocks.back(), (GridRect{0, 1, 9, 2}));
+  EXPECT_EQ(e.rec.refills, 0);
 }
 
 TEST(GridCommands, LinksPageToggles) {
@@ -137,8 +140,10 @@ TEST(GridCommands, RowMoveIsACommand) {
 
   // Files read again make a new store: no step of the history fits it.
   tv::Redo1Click(e.g);
+  ASSERT_TRUE(tv::ops::Reload(e.s, e.g.history, e.said).ok());
   e.g.StartupFill();
   EXPECT_FALSE(e.g.history.CanUndo() || e.g.history.CanRedo());
+  EXPECT_FALSE(e.s.store.SquishChanged || e.s.store.SqaChanged);
 }
 
 }  // namespace

@@ -207,12 +207,12 @@ bool MainWindow::SaveLastChanges() {
   }
   // A save that failed or was cancelled stops the caller (the window stays open), so that
   // nothing is lost; so does a reload, which shows the files as they now are.
-  return Save(SaveWhat::Both) == SaveOutcome::Saved;
+  return Save(ops::SaveWhat::Both) == SaveOutcome::Saved;
 }
 
 Status MainWindow::ReloadFiles() {
   Messages said;
-  const Status read = ReloadConfigs(s_, said);
+  const Status read = ops::Reload(s_, grids_.history, said);
   Speak(s_, said);
   if (!read.ok()) return read;
   ShowCaption();

@@ -131,7 +131,7 @@ class MainWindow : public QMainWindow {
   // Shows a failed save's text in an error box; true when it succeeded.
   bool Reported(const Status& st);
   // A save command, asking the sysop when a file was changed by another program.
-  SaveOutcome Save(SaveWhat what);
+  SaveOutcome Save(ops::SaveWhat what);
   void FormClose();
 
   Session& s_;

@@ -204,11 +204,11 @@ bool MainWindow::Reported(const Status& st) {
   return false;
 }
 
-SaveOutcome MainWindow::Save(SaveWhat what) {
-  return RunWindowSave(s_, what, [this] { return ReloadFiles(); });
+SaveOutcome MainWindow::Save(ops::SaveWhat what) {
+  return RunWindowSave(s_, grids_.history, what, [this] { return ReloadFiles(); });
 }
 
-void MainWindow::SaveSquishCfg1Click() { Save(SaveWhat::Squish); }
+void MainWindow::SaveSquishCfg1Click() { Save(ops::SaveWhat::Squish); }
 
 void MainWindow::Saveconfigas1Click() {
   const std::optional<std::string> path = s_.platform.SaveFileDialog(
@@ -216,14 +216,14 @@ void MainWindow::Saveconfigas1Click() {
       "Config files (*.cfg)|*.cfg|Text files (*.txt)|*.txt|All files (*.*)|*.*");
   if (!path) return;
   Messages said;
-  const Status st = tv::SaveSquishCfgAs(s_, *path, said);
+  const Status st = ops::SaveSquishCfgAs(s_, *path, said);
   Speak(s_, said);
   Reported(st);
 }
 
-void MainWindow::savesqaClick() { Save(SaveWhat::SqaFix); }
+void MainWindow::savesqaClick() { Save(ops::SaveWhat::SqaFix); }
 
-void MainWindow::savebothconfig() { Save(SaveWhat::Both); }
+void MainWindow::savebothconfig() { Save(ops::SaveWhat::Both); }
 
 void MainWindow::Quit1Click() { close(); }
 

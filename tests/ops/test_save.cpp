@@ -1,5 +1,5 @@
 // The saves as a whole: backup names and rotation, what "Save all configs" writes, Save as,
-// failed saves that must leave everything as it was, and the area lists.
+// failed saves that must leave everything as it was, the group corrections, and the area lists.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,13 +8,18 @@
 
 #include <csignal>
 
+#include "config/pair_env.h"
+#include "config/test_writers_env.h"
 #include "config/writers.h"
-#include "test_writers_env.h"
+#include "ops/save.h"
 
 using namespace tv;
 using tvtest::A;
 using tvtest::Exists;
 using tvtest::ReadFile;
+using tvtest::savebothconfig;
+using tvtest::savesqaClick;
+using tvtest::SaveSquishCfg;
 using tvtest::WriteFile;
 using tvtest::WriterEnv;
 
@@ -130,7 +135,7 @@ TEST(SaveTest, SaveAsWritesWithParmaOff) {
   for (int i = 0; i < 400; ++i) a.Links.push_back(TAreaLink(A(2, 5000 + i, 1000), i == 0));
   e.s.store.SquishChanged = true;
   const std::string other = e.dir / "copy.cfg";
-  ASSERT_TRUE(SaveSquishCfgAs(e.s, other, e.said).ok());
+  ASSERT_TRUE(ops::SaveSquishCfgAs(e.s, other, e.said).ok());
   EXPECT_TRUE(e.Said(MessageKind::Notice).empty());
   EXPECT_TRUE(e.s.settings.Parma);
   EXPECT_TRUE(e.s.store.SquishChanged);  // the configuration itself still lacks the change
@@ -203,6 +208,57 @@ TEST(SaveTest, LineEndsOfANewFile) {
   Populate(e);  // the store's shapes are the defaults of a file never read
   ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
   EXPECT_EQ(ReadFile(e.squishPath()).find('\r'), std::string::npos);
+}
+
+// The line of `text` that starts with `head`.
+std::string LineOf(const std::string& text, const std::string& head) {
+  for (const std::string& l : tvtest::SplitLf(text))
+    if (l.rfind(head, 0) == 0) return l;
+  return {};
+}
+
+TEST(ParsersAgree, GroupCorrectionReachesBothFilesOrNeither) {
+  const tvtest::Files f{"EchoArea FOO p -$g? 2:10/1\n", "Address 2:10/20\nEchoArea FOO ? \"d\"\n",
+                        ""};
+  {
+    WriterEnv e;
+    tvtest::LoadPair(e, f);
+    e.s.store.SqaChanged = true;  // an edit: "Save all configs" writes sqafix.cfg too
+    ASSERT_TRUE(savebothconfig(e.s, e.said).ok());
+    EXPECT_EQ(LineOf(ReadFile(e.squishPath()), "EchoArea FOO"), "EchoArea FOO p  -$gA\t2:10/1.0 ");
+    EXPECT_EQ(LineOf(ReadFile(e.sqafixPath()), "EchoArea FOO"), "EchoArea FOO A\t \"d\"");
+    EXPECT_FALSE(e.s.store.SquishChanged);
+    EXPECT_FALSE(e.s.store.SqaChanged);
+  }
+  {
+    // "Save SqaFix.cfg" alone: squish.cfg still says '?', so its side is changed now.
+    WriterEnv e;
+    tvtest::LoadPair(e, f);
+    ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
+    EXPECT_EQ(e.s.store.Area(0).Group, 'A');
+    EXPECT_TRUE(e.s.store.SquishChanged);
+  }
+  // A failed save changes nothing in the store: squish.cfg cannot be written.
+  {
+    WriterEnv e;
+    tvtest::LoadPair(e, f);
+    e.s.store.SqaChanged = true;
+    e.s.ini.WriteString("COMMON", "Squish", e.dir / "gone/squish.cfg");
+    EXPECT_FALSE(savebothconfig(e.s, e.said).ok());
+    EXPECT_EQ(e.s.store.Area(0).Group, '?');
+    EXPECT_EQ(e.s.store.GroupsUsed[0], 0);
+  }
+  // sqafix.cfg cannot be written, alone or after squish.cfg was (which keeps the correction).
+  for (bool both : {false, true}) {
+    WriterEnv e;
+    tvtest::LoadPair(e, f);
+    e.s.settings.SqafixConfigSave = 2;
+    e.s.ini.WriteString("COMMON", "Sqafix", e.dir / "gone/sqafix.cfg");
+    EXPECT_FALSE((both ? savebothconfig(e.s, e.said) : savesqaClick(e.s, e.said)).ok());
+    EXPECT_EQ(e.s.store.Area(0).Group, both ? 'A' : '?') << both;
+    EXPECT_EQ(e.s.store.SqaChanged, both) << "sqafix.cfg still lacks the correction";
+    EXPECT_FALSE(e.s.store.SquishChanged);
+  }
 }
 
 TEST(AreaListsTest, AreasLstAndSomeLst) {

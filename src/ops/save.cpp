@@ -1,0 +1,103 @@
+#include "ops/save.h"
+
+#include <algorithm>
+
+#include "config/load.h"
+#include "core/settings.h"
+
+namespace tv::ops {
+
+bool SqaFixSaveDue(const Session& s) {
+  const int mode = s.settings.SqafixConfigSave;
+  return mode == 2 || (mode == 1 && s.store.SqaChanged);
+}
+
+std::vector<FileSide> FilesToSave(const Session& s, SaveWhat what) {
+  switch (what) {
+    case SaveWhat::Squish:
+      return {FileSide::Squish};
+    case SaveWhat::SqaFix:
+      return {FileSide::SqaFix};
+    case SaveWhat::Both:
+      break;
+  }
+  if (SqaFixSaveDue(s)) return {FileSide::Squish, FileSide::SqaFix};
+  return {FileSide::Squish};
+}
+
+std::string SavePath(const Session& s, FileSide side) {
+  return side == FileSide::Squish ? SquishSavePath(s) : SqafixCfgPath(s.ini);
+}
+
+std::unique_ptr<Composite> GroupCorrections(const Store& st) {
+  std::vector<std::pair<int, char>> groups;
+  for (int i = 0; i < st.AreaCount(); ++i) {
+    const TAreaRec& a = st.Area(i);
+    if (a.Description && SqaGroup(a) != a.Group) groups.emplace_back(i, SqaGroup(a));
+  }
+  if (groups.empty()) return nullptr;
+  return std::make_unique<Composite>("Group correction", SetGroups(std::move(groups)));
+}
+
+Status SaveFile(Session& s, History& h, FileSide side, SaveMode mode, bool correctGroups,
+                Messages& said) {
+  const bool squish = side == FileSide::Squish;
+  said.Debug(squish ? "save squish begin" : "save sqa begin");
+  const std::string path = SavePath(s, side);
+  std::unique_ptr<Composite> corrections = correctGroups ? GroupCorrections(s.store) : nullptr;
+  Change corrected;
+  if (corrections) corrections->Redo(s, corrected);
+
+  FileStamp& stamp = squish ? s.store.SquishStamp : s.store.SqaStamp;
+  FileStamp saved;
+  const SaveOptions options = ConfigSaveOptions(s, path, mode, stamp, saved);
+  Status st;
+  if (squish) {
+    st = WriteSquishCfg(s, path, s.settings.Parma, options, said);
+  } else {
+    said.Debug("save sqa proc");
+    st = WriteSqaFixConfig(s, path, options, said);
+  }
+  if (!st.ok()) {
+    if (corrections) {
+      Change back;
+      corrections->Undo(s, back);
+    }
+    return st;
+  }
+  if (corrections) h.Record(s, std::move(corrections), std::move(corrected));
+  stamp = saved;
+  h.MarkSaved(s, side);
+  said.Debug(squish ? "save squish end" : "save sqa end");
+  return st;
+}
+
+Status Save(Session& s, History& h, SaveWhat what, Messages& said, const FileSave& save) {
+  const bool both = what == SaveWhat::Both;
+  if (both) said.Debug("saveboth begin");
+  const std::vector<FileSide> files = FilesToSave(s, what);
+  // The group corrections come before the first file is written when sqafix.cfg is among the
+  // files, so that one save leaves both agreeing.
+  const bool correct = std::find(files.begin(), files.end(), FileSide::SqaFix) != files.end();
+  Status st;
+  for (FileSide side : files) {
+    st = save ? save(side, correct) : SaveFile(s, h, side, SaveMode::Checked, correct, said);
+    if (!st.ok()) return st;
+  }
+  if (both) said.Debug("save both end");
+  return st;
+}
+
+Status SaveSquishCfgAs(const Session& s, const std::string& path, Messages& said) {
+  SaveOptions options;
+  options.lock = true;
+  return WriteSquishCfg(s, path, false, options, said);
+}
+
+Status Reload(Session& s, History& h, Messages& said) {
+  if (Status st = ReloadConfigs(s, said); !st.ok()) return st;
+  h.Reset(s);
+  return Status::Ok();
+}
+
+}  // namespace tv::ops
