@@ -74,7 +74,8 @@ LinksEdit Inverse(LinksEdit e) {
 
 class LinkEditsStep final : public Step {
  public:
-  explicit LinkEditsStep(std::vector<LinkEdit> edits) : edits_(std::move(edits)) {}
+  LinkEditsStep(std::vector<LinkEdit> edits, bool logged)
+      : edits_(std::move(edits)), logged_(logged) {}
 
   void Redo(Session& s, Change& c) override {
     Store& st = s.store;
@@ -178,15 +179,16 @@ class LinkEditsStep final : public Step {
       LinksEdit fact = LinksEdit::Readdressed;
       switch (e.kind) {
         case LinkEdit::Kind::Insert:
-          c.log.Add({"Add link ", AddrFull(d.now, pz), " area ", area.Tag});
+          if (logged_) c.log.Add({"Add link ", AddrFull(d.now, pz), " area ", area.Tag});
           fact = LinksEdit::Added;
           break;
         case LinkEdit::Kind::Remove:
-          if (!e.passive) c.log.Add({"Delete link ", AddrFull(d.old, pz)});
+          if (logged_ && !e.passive) c.log.Add({"Delete link ", AddrFull(d.old, pz)});
           fact = LinksEdit::Removed;
           break;
         case LinkEdit::Kind::Readdress:
-          c.log.Add({"Change link ", AddrFull(d.old, pz), " to ", AddrFull(d.now, pz)});
+          if (logged_)
+            c.log.Add({"Change link ", AddrFull(d.old, pz), " to ", AddrFull(d.now, pz)});
           break;
       }
       c.NoteLinks(e.area, undo ? Inverse(fact) : fact, e.passive);
@@ -201,14 +203,15 @@ class LinkEditsStep final : public Step {
   }
 
   std::vector<LinkEdit> edits_;
+  bool logged_;
   std::vector<Done> done_;
   std::array<int, 3> before_{};  // MaxLinks, MaxPassive, MaxTagLen before the first run
 };
 
 }  // namespace
 
-std::unique_ptr<Step> LinkEdits(std::vector<LinkEdit> edits) {
-  return std::make_unique<LinkEditsStep>(std::move(edits));
+std::unique_ptr<Step> LinkEdits(std::vector<LinkEdit> edits, bool logged) {
+  return std::make_unique<LinkEditsStep>(std::move(edits), logged);
 }
 
 }  // namespace tv::ops

@@ -57,8 +57,8 @@ struct LinkEdit {
 // shift the slots still to come) and taken back in reverse. Logs "Add link <address> area <tag>"
 // for an insert, "Delete link <address>" for a removed subscription (a passive link is removed
 // silently) and "Change link <old> to <new>" for a readdress. Raises MaxLinks and MaxPassive to
-// what the areas now need, and puts them back on undo.
-std::unique_ptr<Step> LinkEdits(std::vector<LinkEdit> edits);
+// what the areas now need, and puts them back on undo. Without `logged` nothing is logged.
+std::unique_ptr<Step> LinkEdits(std::vector<LinkEdit> edits, bool logged = true);
 
 // The link's access to group letter `g` (0..25) as sqafix.cfg gives it: 0 none, 1 full,
 // 2 read-only. A '*' in its group string, or no group string (the default node groups), gives

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <tuple>
 
 #include "config/pair_env.h"
 #include "config/test_writers_env.h"
 #include "config/writers.h"
 #include "ops/save.h"
+#include "support/ops_env.h"
 
 using namespace tv;
 using tvtest::A;
@@ -259,6 +261,48 @@ TEST(ParsersAgree, GroupCorrectionReachesBothFilesOrNeither) {
     EXPECT_EQ(e.s.store.SqaChanged, both) << "sqafix.cfg still lacks the correction";
     EXPECT_FALSE(e.s.store.SquishChanged);
   }
+}
+
+// Making the text of both files changes nothing, and neither does a save that fails; the group
+// corrections of a save that succeeds are a step of the history like any other.
+TEST(SaveTest, GeneratingAndFailingChangeNothing) {
+  tvtest::OpsEnv e;
+  const int mid = e.Area("MID");
+  e.s.store.Area(mid).Group = '?';  // SqaFix needs a letter
+  ops::ToggleReadOnly(e.s, e.h, {0, 0});
+  e.h.Undo(e.s);  // a step to redo
+  auto state = [&] {
+    return std::make_tuple(e.h.Index(), e.h.Count(), e.h.RedoText(), e.s.store.SquishChanged,
+                           e.s.store.SqaChanged, e.s.store.Area(mid).Group, e.s.store.GroupsUsed);
+  };
+  const auto before = state();
+  const std::string bytes = e.Bytes();
+  EXPECT_NE(bytes.find("EchoArea MID   A\t \"Mid\""), std::string::npos);  // written with A
+  EXPECT_EQ(e.Bytes(), bytes);
+  EXPECT_EQ(state(), before);
+
+  // sqafix.cfg alone, and both when squish.cfg (the first) cannot be written.
+  const std::string sqafix = ReadFile(e.dir / "sqafix.cfg");
+  for (auto [what, key] :
+       {std::pair{ops::SaveWhat::SqaFix, "Sqafix"}, std::pair{ops::SaveWhat::Both, "Squish"}}) {
+    const std::string path = e.s.ini.ReadString("COMMON", key, "");
+    e.s.ini.WriteString("COMMON", key, e.dir / "gone/file.cfg");
+    EXPECT_FALSE(ops::Save(e.s, e.h, what, e.said).ok()) << key;
+    EXPECT_EQ(state(), before) << key;
+    e.s.ini.WriteString("COMMON", key, path);
+  }
+
+  ASSERT_TRUE(ops::Save(e.s, e.h, ops::SaveWhat::SqaFix, e.said).ok());
+  EXPECT_NE(ReadFile(e.dir / "sqafix.cfg"), sqafix);
+  EXPECT_EQ(e.s.store.Area(mid).Group, 'A');
+  EXPECT_EQ(e.h.UndoText(), "Undo Group correction");
+  EXPECT_FALSE(e.h.CanRedo());
+  EXPECT_FALSE(e.s.store.SqaChanged);
+  EXPECT_FALSE(e.s.store.SquishChanged);  // MID's squish.cfg line names no group
+  e.h.Undo(e.s);
+  EXPECT_EQ(e.s.store.Area(mid).Group, '?');
+  EXPECT_TRUE(e.s.store.SqaChanged);  // the file holds the corrected group
+  EXPECT_EQ(e.LogLines().back(), "Undo Group correction");
 }
 
 TEST(AreaListsTest, AreasLstAndSomeLst) {
