@@ -8,7 +8,7 @@ namespace tv {
 
 const TAreaRec* AreasGrid::AreaAt(int row) const {
   if (row < 1 || row > areaRows_ || row > s_.store.AreaCount()) return nullptr;
-  return &s_.store.Area(row - 1);
+  return &s_.store.Area(AreaOf(row));
 }
 
 char* AreasGrid::PutSlotText(char* p, const TAreaRec& area, int slot) const {
@@ -36,7 +36,7 @@ void AreasGrid::RewriteLinkCells(int row, bool withPassive) {
   auto text = [&](const TFidoAddr& e) {
     return AddrScreen(addrKind_, nullptr, e, pointZero_).value_or(std::string());
   };
-  int col = 2;
+  int col = kFirstLinkCol;
   for (const TAreaLink& e : a->Links) SetCell(row, col++, text(e));
   if (withPassive && showPassive_)
     for (const TAreaLink& e : a->PassiveLinks) SetCell(row, col++, text(e));
@@ -59,7 +59,7 @@ std::string AreasGrid::Computed(int row, int col) const {
   if (col == 1) return a->Tag;
   if (col == descCol) return a->Description ? s_.oem.OemToUtf8(*a->Description) : std::string();
   if (col == groupCol) return std::string(1, a->Group);
-  return SlotText(*a, col - 2);
+  return SlotText(*a, SlotOf(col));
 }
 
 void AreasGrid::WritetoGrid() {
@@ -109,10 +109,10 @@ void AreasGrid::AutoWidthColumns() {
       const size_t links = a.Links.size();
       const size_t used = links + (showPassive_ ? a.PassiveLinks.size() : 0);
       const TFidoAddr* ref = &mainAddr_;
-      for (size_t k = 0; k < used && static_cast<int>(k) + 2 < last; ++k) {
+      for (size_t k = 0; k < used && ColOf(static_cast<int>(k)) < last; ++k) {
         const TFidoAddr& e = k < links ? a.Links[k] : a.PassiveLinks[k - links];
         const int estimate = meter.EstimateAddress(addrKind_, ref, e, pointZero_);
-        WidestText& column = scan.At(share, static_cast<int>(k) + 2);
+        WidestText& column = scan.At(share, ColOf(static_cast<int>(k)));
         if (estimate >= 0 && column.Wants(estimate)) {
           const char* end = PutAddrScreen(text, addrKind_, ref, e, pointZero_);
           column.Offer(std::string_view(text, static_cast<size_t>(end - text)), estimate);
@@ -122,13 +122,13 @@ void AreasGrid::AutoWidthColumns() {
       if (a.Description) scan.At(share, last).Offer(*a.Description);
     }
   });
-  for (int c = 2; c <= last; ++c)
+  for (int c = kFirstLinkCol; c <= last; ++c)
     widths_[static_cast<size_t>(c)] = 5 + scan.Width(c, Computed(0, c));
 }
 
 bool AreasGrid::IsSubscriptionCell(int row, int col) const {
   const TAreaRec* a = AreaAt(row);
-  return a && col >= 2 && col <= static_cast<int>(a->Links.size()) + 1;
+  return a && col >= kFirstLinkCol && SlotOf(col) < static_cast<int>(a->Links.size());
 }
 
 AreasGrid::RowMark AreasGrid::RowMarkAt(int row) const {
@@ -139,9 +139,9 @@ AreasGrid::RowMark AreasGrid::RowMarkAt(int row) const {
 
 AreasGrid::CellMark AreasGrid::CellMarkAt(int row, int col) const {
   const TAreaRec* a = AreaAt(row);
-  if (!a || col < 2) return CellMark::None;
+  if (!a || col < kFirstLinkCol) return CellMark::None;
   const int nLinks = static_cast<int>(a->Links.size());
-  const int k = col - 2;
+  const int k = SlotOf(col);
   if (k < nLinks)
     return a->Links[static_cast<size_t>(k)].ReadOnly ? CellMark::ReadOnly : CellMark::None;
   if (s_.settings.ShowPassiveLinks && k < nLinks + static_cast<int>(a->PassiveLinks.size()))

@@ -6,21 +6,22 @@ namespace tv {
 
 std::optional<ops::SlotRef> SubscriptionAt(const AreasGrid& g, int row, int col) {
   if (!g.IsSubscriptionCell(row, col)) return std::nullopt;
-  return ops::SlotRef{row - 1, col - 2};
+  return ops::SlotRef{AreasGrid::AreaOf(row), AreasGrid::SlotOf(col)};
 }
 
 std::optional<ops::AreaSpan> AreaRowsOf(const AreasGrid& g, const GridRect& sel) {
   const int last = std::min(g.AreaRows(), sel.Bottom);
-  const int first = std::max(1, sel.Top);
+  const int first = std::max(AreasGrid::RowOf(0), sel.Top);
   if (first > last || !g.AreaAt(first)) return std::nullopt;
-  return ops::AreaSpan{first - 1, last - 1};
+  return ops::AreaSpan{AreasGrid::AreaOf(first), AreasGrid::AreaOf(last)};
 }
 
 std::optional<ops::AreaBlock> AreaBlockOf(const AreasGrid& g, const GridRect& sel) {
   const std::optional<ops::AreaSpan> rows = AreaRowsOf(g, sel);
-  const int left = std::max(2, sel.Left);
+  const int left = std::max(AreasGrid::kFirstLinkCol, sel.Left);
   if (!rows || left > sel.Right) return std::nullopt;
-  return ops::AreaBlock{rows->first, rows->last, left - 2, sel.Right - 2};
+  return ops::AreaBlock{rows->first, rows->last, AreasGrid::SlotOf(left),
+                        AreasGrid::SlotOf(sel.Right)};
 }
 
 std::vector<ops::Removal> RemovalsOf(const AreasGrid& g, const GridRect& sel, bool showPassive) {
@@ -29,15 +30,18 @@ std::vector<ops::Removal> RemovalsOf(const AreasGrid& g, const GridRect& sel, bo
   for (int row = sel.Top; row <= sel.Bottom; ++row) {
     const TAreaRec* a = g.AreaAt(row);
     if (!a) continue;
+    const int area = AreasGrid::AreaOf(row);
     const int links = static_cast<int>(a->Links.size());
     const int passive = static_cast<int>(a->PassiveLinks.size());
     for (int col = sel.Right; col >= sel.Left; --col) {
-      if (col < 2) continue;
-      if (col - 2 < links) {
-        out.push_back({row - 1, col - 2, false});
-      } else if (showPassive && col <= lastLinkCol && col - links - 2 < passive &&
+      if (col < AreasGrid::kFirstLinkCol) continue;
+      // A row shows the area's Links, then its PassiveLinks.
+      const int slot = AreasGrid::SlotOf(col);
+      if (slot < links) {
+        out.push_back({area, slot, false});
+      } else if (showPassive && col <= lastLinkCol && slot - links < passive &&
                  !g.Cell(row, col).empty()) {
-        out.push_back({row - 1, col - links - 2, true});
+        out.push_back({area, slot - links, true});
       }
     }
   }
@@ -46,7 +50,7 @@ std::vector<ops::Removal> RemovalsOf(const AreasGrid& g, const GridRect& sel, bo
 
 std::vector<ops::LinkArea> LinkAreasOf(const LinksGrid& g, const GridRect& sel) {
   std::vector<ops::LinkArea> out;
-  if (sel.Left <= 1) {
+  if (sel.Left < LinksGrid::kFirstAreaCol) {
     for (int row = sel.Top; row <= sel.Bottom; ++row) {
       const TLinkRec* l = g.LinkAt(row);
       if (!l) continue;
@@ -56,7 +60,7 @@ std::vector<ops::LinkArea> LinkAreasOf(const LinksGrid& g, const GridRect& sel) 
     return out;
   }
   for (int col = sel.Left; col <= sel.Right; ++col) {
-    const size_t j = static_cast<size_t>(col - 2);
+    const size_t j = LinksGrid::EntryOf(col);
     for (int row = sel.Top; row <= sel.Bottom; ++row) {
       const TLinkRec* l = g.LinkAt(row);
       if (!l || j >= l->AreaIdx.size()) continue;
@@ -90,11 +94,11 @@ void ReadOnly1Click(MainGrids& g) {
   const GridCoord at = grid.Current();
   const TLinkRec* link = grid.LinkAt(at.Row);
   if (!link) return;
-  if (at.Col <= 1) {
+  if (at.Col < LinksGrid::kFirstAreaCol) {
     g.Apply(ops::ToggleLinkReadOnly(s, g.history, LinkAreasOf(grid, grid.Selection())));
-  } else if (static_cast<size_t>(at.Col - 2) < link->AreaIdx.size()) {
-    g.Apply(ops::ToggleReadOnlyInArea(
-        s, g.history, {link->Addr, link->AreaIdx[static_cast<size_t>(at.Col - 2)]}));
+  } else if (LinksGrid::EntryOf(at.Col) < link->AreaIdx.size()) {
+    g.Apply(ops::ToggleReadOnlyInArea(s, g.history,
+                                      {link->Addr, link->AreaIdx[LinksGrid::EntryOf(at.Col)]}));
   }
 }
 
@@ -114,7 +118,8 @@ void Passthru1Click(MainGrids& g) {
   const AreasGrid& grid = g.StringGrid1;
   if (!OnAreasPage(g) || !grid.Selection().OneCell()) return;
   const int row = grid.Current().Row;
-  if (grid.AreaAt(row)) g.Apply(ops::TogglePassthru(g.session(), g.history, row - 1));
+  if (grid.AreaAt(row))
+    g.Apply(ops::TogglePassthru(g.session(), g.history, AreasGrid::AreaOf(row)));
 }
 
 void PThandler(MainGrids& g, ops::FlagMode mode) {
@@ -145,7 +150,7 @@ void Insert1Click(MainGrids& g) {
   const std::optional<std::string> answer =
       s.platform.InputBox("Add new link to echoarea",
                           "Enter link:", AddrFull(s.store.MainAddr, s.settings.PointZero), false);
-  if (answer) g.Apply(ops::InsertLink(s, g.history, row - 1, *answer));
+  if (answer) g.Apply(ops::InsertLink(s, g.history, AreasGrid::AreaOf(row), *answer));
 }
 
 void Delete1Click(MainGrids& g) {

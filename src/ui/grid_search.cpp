@@ -49,7 +49,7 @@ class AreasMatcher final : public CellMatcher {
       return a->Description && Contains(s_.oem.OemToUtf8(*a->Description), needle_, scratch_);
     if (!addressLike_ || col > g_.DescCol()) return false;
     char buf[kAddrTextMax];
-    const char* end = g_.PutSlotText(buf, *a, col - 2);
+    const char* end = g_.PutSlotText(buf, *a, AreasGrid::SlotOf(col));
     return std::string_view(buf, static_cast<size_t>(end - buf)).find(needle_) !=
            std::string_view::npos;
   }
@@ -67,9 +67,10 @@ class LinksMatcher final : public CellMatcher {
       : CellMatcher(g, needle), s_(s), g_(g), tagMatch_(static_cast<size_t>(s.store.AreaCount())) {}
 
   bool Matches(int row, int col) override {
-    if (col < 2 || g_.IsRowFrozen(row)) return CellMatcher::Matches(row, col);
+    if (col < LinksGrid::kFirstAreaCol || g_.IsRowFrozen(row))
+      return CellMatcher::Matches(row, col);
     const TLinkRec* link = g_.LinkAt(row);
-    const size_t j = static_cast<size_t>(col - 2);
+    const size_t j = LinksGrid::EntryOf(col);
     if (!link || j >= link->AreaIdx.size()) return false;
     const int idx = link->AreaIdx[j];
     if (idx < 0 || idx >= s_.store.AreaCount()) return false;

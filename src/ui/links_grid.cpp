@@ -16,7 +16,7 @@ std::vector<TFidoAddr> AreasToLinks(Session& s) {
 
 const TLinkRec* LinksGrid::LinkAt(int row) const {
   if (row < 1 || row > linkRows_ || row > s_.store.LinkList.Count()) return nullptr;
-  return &s_.store.LinkList[row - 1];
+  return &s_.store.LinkList[LinkOf(row)];
 }
 
 std::string LinksGrid::Computed(int row, int col) const {
@@ -25,7 +25,7 @@ std::string LinksGrid::Computed(int row, int col) const {
   const TLinkRec* link = LinkAt(row);
   if (!link) return {};
   if (col == 1) return AddrFull(link->Addr, pointZero_);
-  const size_t j = static_cast<size_t>(col - 2);
+  const size_t j = EntryOf(col);
   if (j >= link->AreaIdx.size()) return {};
   const int idx = link->AreaIdx[j];
   if (idx < 0 || idx >= s_.store.AreaCount()) return {};
@@ -69,22 +69,21 @@ void LinksGrid::AutoWidthColumns() {
   RunSideBySide(shares, [&](size_t share) {
     for (size_t r = rows * share / shares; r < rows * (share + 1) / shares; ++r) {
       const TLinkRec& link = st.LinkList[static_cast<int>(r)];
-      for (size_t j = 0; j < link.AreaIdx.size() && static_cast<int>(j) + 2 <= last; ++j) {
+      for (size_t j = 0; j < link.AreaIdx.size() && ColOf(j) <= last; ++j) {
         const size_t idx = static_cast<size_t>(link.AreaIdx[j]);
         if (idx < areas)
-          scan.At(share, static_cast<int>(j) + 2)
-              .Offer(st.Area(static_cast<int>(idx)).Tag, estimate[idx]);
+          scan.At(share, ColOf(j)).Offer(st.Area(static_cast<int>(idx)).Tag, estimate[idx]);
       }
     }
   });
-  for (int c = 2; c <= last; ++c)
+  for (int c = kFirstAreaCol; c <= last; ++c)
     widths_[static_cast<size_t>(c)] = 5 + scan.Width(c, Computed(0, c));
 }
 
 bool LinksGrid::IsReadOnlyCell(int row, int col) const {
   const TLinkRec* link = LinkAt(row);
-  if (!link || col < 2) return false;
-  const size_t j = static_cast<size_t>(col - 2);
+  if (!link || col < kFirstAreaCol) return false;
+  const size_t j = EntryOf(col);
   return j < link->AreaRO.size() && link->AreaRO[j] == 1;
 }
 

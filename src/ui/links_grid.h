@@ -28,6 +28,15 @@ class LinksGrid : public GridState {
   // LinksStale.
   void WritetoGrid();
 
+  // The grid's coordinates of the store's: row r shows link r - 1 of LinkList (row 0 is the
+  // header), column c entry c - 2 of the link's AreaIdx (columns 0 and 1 hold the row number and
+  // the address).
+  static constexpr int kFirstAreaCol = 2;
+  static int RowOf(int link) { return link + 1; }
+  static int LinkOf(int row) { return row - 1; }
+  static int ColOf(size_t entry) { return static_cast<int>(entry) + kFirstAreaCol; }
+  static size_t EntryOf(int col) { return static_cast<size_t>(col - kFirstAreaCol); }
+
   int LinkRows() const { return linkRows_; }    // K at the last fill
   int AreaSlots() const { return areaSlots_; }  // M at the last fill
 

@@ -91,11 +91,13 @@ void MainWindow::SetSelectionItems(QAction* item, SelectionItems which) {
   sub->setObjectName(item->objectName() + QStringLiteral("Selection"));
   const char* const* captions = which == SelectionItems::PThandler ? PassthruSelectionCaptions()
                                                                    : ReadOnlySelectionCaptions();
-  // The item's position decides the action: Set, Clear, Change.
+  // The captions come in this order.
+  constexpr ops::FlagMode kModes[] = {ops::FlagMode::Set, ops::FlagMode::Clear,
+                                      ops::FlagMode::Change};
   for (int i = 0; i < 3; ++i) {
     QAction* a = sub->addAction(QString::fromUtf8(captions[i]));
     a->setObjectName(sub->objectName() + QString::number(i));
-    const auto mode = static_cast<ops::FlagMode>(i);
+    const ops::FlagMode mode = kModes[i];
     connect(a, &QAction::triggered, this, [this, which, mode] {
       if (which == SelectionItems::PThandler) {
         PThandler(grids_, mode);
