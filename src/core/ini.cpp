@@ -7,19 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sys/ascii.h"
 #include "sys/safefile.h"
 
 namespace tv {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -47,13 +40,13 @@ struct Parsed {
 
 Parsed ParseLine(std::string_view text) {
   Parsed p;
-  std::string_view t = Trim(text);
+  std::string_view t = TrimBlanksAndLineEnds(text);
   if (t.empty() || t.front() == ';' || t.front() == '#') return p;
   if (t.front() == '[') {
     size_t close = t.find(']');
     p.kind = Kind::Section;
-    p.name =
-        Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    p.name = TrimBlanksAndLineEnds(
+        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return p;
   }
   p.kind = Kind::Key;
@@ -62,8 +55,8 @@ Parsed ParseLine(std::string_view text) {
     p.name = t;  // a bare name is a key with an empty value
     return p;
   }
-  p.name = Trim(t.substr(0, eq));
-  std::string_view v = Trim(t.substr(eq + 1));
+  p.name = TrimBlanksAndLineEnds(t.substr(0, eq));
+  std::string_view v = TrimBlanksAndLineEnds(t.substr(eq + 1));
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
   p.value = v;
   return p;
@@ -181,10 +174,11 @@ Status IniFile::WriteString(const std::string& section, const std::string& key,
         // Keep the key as the file spells it, replace everything after it.
         std::string_view t = lines[i].text;
         size_t eq = t.find('=');
-        lines[i].text = eq == std::string_view::npos ? std::string(Trim(t)) + "=" + value
-                                                     : std::string(t.substr(0, eq + 1)) + value;
+        lines[i].text = eq == std::string_view::npos
+                            ? std::string(TrimBlanksAndLineEnds(t)) + "=" + value
+                            : std::string(t.substr(0, eq + 1)) + value;
         done = true;
-      } else if (!Trim(lines[i].text).empty()) {
+      } else if (!TrimBlanksAndLineEnds(lines[i].text).empty()) {
         lastContent = i;
       }
     }
@@ -198,7 +192,7 @@ Status IniFile::WriteString(const std::string& section, const std::string& key,
   } else {
     if (!lines.empty()) {
       if (lines.back().eol.empty()) lines.back().eol = eol;
-      if (!Trim(lines.back().text).empty()) lines.push_back(Line{"", eol});
+      if (!TrimBlanksAndLineEnds(lines.back().text).empty()) lines.push_back(Line{"", eol});
     }
     lines.push_back(Line{"[" + section + "]", eol});
     lines.push_back(Line{keyLine, eol});
