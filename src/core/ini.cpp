@@ -2,7 +2,6 @@
 // the file the one source of truth (another program may edit it while we run).
 #include "core/ini.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,15 +13,10 @@ namespace tv {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+// Names compare without the case of their ASCII letters only. The C library's locale, which the
+// program takes from the environment, would lower a Turkish 'I' to a dotless i (or leave it as
+// it is) and fold the letters of a Latin code page.
+bool SameName(std::string_view a, std::string_view b) { return SameAsciiIgnoringCase(a, b); }
 
 // One line of the file: its text without the line end, and the line end as it was.
 struct Line {
