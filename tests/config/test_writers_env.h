@@ -77,15 +77,4 @@ inline std::vector<std::string> SplitLf(const std::string& text) {
   return out;
 }
 
-inline int Words(const std::string& line) {
-  int n = 0;
-  bool in = false;
-  for (char c : line) {
-    bool blank = c == ' ' || c == '\t';
-    if (!blank && !in) ++n;
-    in = !blank;
-  }
-  return n;
-}
-
 }  // namespace tvtest
