@@ -101,6 +101,18 @@ Range FindSection(const std::vector<Line>& lines, const std::string& section) {
 
 }  // namespace
 
+std::optional<bool> ParseBool(const std::string& value) {
+  const char* s = value.c_str();
+  char* end = nullptr;
+  const long n = std::strtol(s, &end, 10);
+  if (end != s) return n != 0;
+  for (const char* word : {"yes", "on", "true"})
+    if (SameName(value, word)) return true;
+  for (const char* word : {"no", "off", "false"})
+    if (SameName(value, word)) return false;
+  return std::nullopt;
+}
+
 std::optional<std::string> IniFile::Read(const std::string& section, const std::string& key) const {
   std::string bytes;
   if (!ReadWholeFile(path_, bytes)) return std::nullopt;
@@ -134,16 +146,7 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
   const std::optional<std::string> v = Read(section, key);
-  if (!v) return def;
-  const char* s = v->c_str();
-  char* end = nullptr;
-  const long n = std::strtol(s, &end, 10);
-  if (end != s) return n != 0;
-  for (const char* word : {"yes", "on", "true"})
-    if (SameName(*v, word)) return true;
-  for (const char* word : {"no", "off", "false"})
-    if (SameName(*v, word)) return false;
-  return def;
+  return v ? ParseBool(*v).value_or(def) : def;
 }
 
 Status IniFile::WriteString(const std::string& section, const std::string& key,
