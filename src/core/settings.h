@@ -1,6 +1,7 @@
 // The program's settings as read at start-up from the INI file beside the executable, and the
 // one table of that file's keys: section, key as the file spells it, kind, default, when the
-// start-up writes it and the member it fills. Reading and the first run's filling in go by it.
+// start-up writes it and the member it fills. Reading, the first run's filling in and the
+// Options dialog's writes all go by it.
 #pragma once
 
 #include <string>
