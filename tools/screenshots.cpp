@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
         ->exec();
   });
   SaveModal("options.png", [&] {
-    platform.OptionsDialog(tv::OptionsFromSettings(s.settings),
-                           "/home/sysop/.config/tallivar/tallivar.ini");
+    platform.OptionsDialog(s.settings, "/home/sysop/.config/tallivar/tallivar.ini");
   });
 
   w.grids().SetActivePage(tv::Page::Links);

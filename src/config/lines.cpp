@@ -6,6 +6,7 @@
 
 #include "config/line_ends.h"
 #include "config/readers.h"
+#include "sys/ascii.h"
 
 namespace tv {
 
@@ -76,13 +77,7 @@ std::vector<std::string> SplitLines(std::string_view bytes, bool stopAtCtrlZ, Fi
   return lines;
 }
 
-std::string_view TrimLine(std::string_view line) {
-  size_t b = 0;
-  size_t e = line.size();
-  while (b < e && static_cast<unsigned char>(line[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(line[e - 1]) <= 32) --e;
-  return line.substr(b, e - b);
-}
+std::string_view TrimLine(std::string_view line) { return TrimControlsAndBlanks(line); }
 
 std::string_view NextWord(std::string_view line, size_t& pos) {
   const size_t n = line.size();

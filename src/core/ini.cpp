@@ -2,34 +2,21 @@
 // the file the one source of truth (another program may edit it while we run).
 #include "core/ini.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "sys/ascii.h"
 #include "sys/safefile.h"
 
 namespace tv {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+// Names compare without the case of their ASCII letters only. The C library's locale, which the
+// program takes from the environment, would lower a Turkish 'I' to a dotless i (or leave it as
+// it is) and fold the letters of a Latin code page.
+bool SameName(std::string_view a, std::string_view b) { return SameAsciiIgnoringCase(a, b); }
 
 // One line of the file: its text without the line end, and the line end as it was.
 struct Line {
@@ -47,13 +34,13 @@ struct Parsed {
 
 Parsed ParseLine(std::string_view text) {
   Parsed p;
-  std::string_view t = Trim(text);
+  std::string_view t = TrimBlanksAndLineEnds(text);
   if (t.empty() || t.front() == ';' || t.front() == '#') return p;
   if (t.front() == '[') {
     size_t close = t.find(']');
     p.kind = Kind::Section;
-    p.name =
-        Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    p.name = TrimBlanksAndLineEnds(
+        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return p;
   }
   p.kind = Kind::Key;
@@ -62,8 +49,8 @@ Parsed ParseLine(std::string_view text) {
     p.name = t;  // a bare name is a key with an empty value
     return p;
   }
-  p.name = Trim(t.substr(0, eq));
-  std::string_view v = Trim(t.substr(eq + 1));
+  p.name = TrimBlanksAndLineEnds(t.substr(0, eq));
+  std::string_view v = TrimBlanksAndLineEnds(t.substr(eq + 1));
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
   p.value = v;
   return p;
@@ -114,6 +101,18 @@ Range FindSection(const std::vector<Line>& lines, const std::string& section) {
 
 }  // namespace
 
+std::optional<bool> ParseBool(const std::string& value) {
+  const char* s = value.c_str();
+  char* end = nullptr;
+  const long n = std::strtol(s, &end, 10);
+  if (end != s) return n != 0;
+  for (const char* word : {"yes", "on", "true"})
+    if (SameName(value, word)) return true;
+  for (const char* word : {"no", "off", "false"})
+    if (SameName(value, word)) return false;
+  return std::nullopt;
+}
+
 std::optional<std::string> IniFile::Read(const std::string& section, const std::string& key) const {
   std::string bytes;
   if (!ReadWholeFile(path_, bytes)) return std::nullopt;
@@ -147,16 +146,7 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
   const std::optional<std::string> v = Read(section, key);
-  if (!v) return def;
-  const char* s = v->c_str();
-  char* end = nullptr;
-  const long n = std::strtol(s, &end, 10);
-  if (end != s) return n != 0;
-  for (const char* word : {"yes", "on", "true"})
-    if (SameName(*v, word)) return true;
-  for (const char* word : {"no", "off", "false"})
-    if (SameName(*v, word)) return false;
-  return def;
+  return v ? ParseBool(*v).value_or(def) : def;
 }
 
 Status IniFile::WriteString(const std::string& section, const std::string& key,
@@ -181,10 +171,11 @@ Status IniFile::WriteString(const std::string& section, const std::string& key,
         // Keep the key as the file spells it, replace everything after it.
         std::string_view t = lines[i].text;
         size_t eq = t.find('=');
-        lines[i].text = eq == std::string_view::npos ? std::string(Trim(t)) + "=" + value
-                                                     : std::string(t.substr(0, eq + 1)) + value;
+        lines[i].text = eq == std::string_view::npos
+                            ? std::string(TrimBlanksAndLineEnds(t)) + "=" + value
+                            : std::string(t.substr(0, eq + 1)) + value;
         done = true;
-      } else if (!Trim(lines[i].text).empty()) {
+      } else if (!TrimBlanksAndLineEnds(lines[i].text).empty()) {
         lastContent = i;
       }
     }
@@ -198,7 +189,7 @@ Status IniFile::WriteString(const std::string& section, const std::string& key,
   } else {
     if (!lines.empty()) {
       if (lines.back().eol.empty()) lines.back().eol = eol;
-      if (!Trim(lines.back().text).empty()) lines.push_back(Line{"", eol});
+      if (!TrimBlanksAndLineEnds(lines.back().text).empty()) lines.push_back(Line{"", eol});
     }
     lines.push_back(Line{"[" + section + "]", eol});
     lines.push_back(Line{keyLine, eol});

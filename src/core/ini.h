@@ -12,6 +12,10 @@
 
 namespace tv {
 
+// A value in the profile's boolean form: "1"/"0" (any number other than 0 is true), or
+// yes/on/true and no/off/false in any case; nullopt for anything else.
+std::optional<bool> ParseBool(const std::string& value);
+
 class IniFile {
  public:
   explicit IniFile(std::string path) : path_(std::move(path)) {}
@@ -23,8 +27,7 @@ class IniFile {
                          const std::string& def) const;
   // A decimal integer; `def` when absent or not a number.
   int ReadInteger(const std::string& section, const std::string& key, int def) const;
-  // The boolean form "1"/"0" (any number other than 0 is true), or yes/on/true and
-  // no/off/false in any case; `def` when absent or anything else.
+  // The boolean form (ParseBool); `def` when absent or anything else.
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
 
   // Sets the key (adding section and key where missing) and rewrites the file at once.

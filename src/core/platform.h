@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/option_values.h"
+#include "core/settings.h"
 
 namespace tv {
 
@@ -58,9 +58,10 @@ class Platform {
     return TextWidth(run, font);
   }
   // The Options dialog filled with `shown`; `settingsPath` is shown too, read-only, so the sysop
-  // knows which file it edits. The values as confirmed with OK, or nullopt (Cancel, Escape).
-  virtual std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
-                                                    const std::string& settingsPath) {
+  // knows which file it edits. `shown` with the dialog's values as confirmed with OK, or nullopt
+  // (Cancel, Escape).
+  virtual std::optional<Settings> OptionsDialog(const Settings& shown,
+                                                const std::string& settingsPath) {
     (void)shown;
     (void)settingsPath;
     return std::nullopt;

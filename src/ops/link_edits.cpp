@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ops/primitives.h"
+#include "sys/ascii.h"
 
 namespace tv::ops {
 
@@ -28,12 +29,6 @@ bool JoinsReadOnly(const Store& st, const TAreaRec& area, const TFidoAddr& link)
 }
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  return t;
-}
 
 bool Holds(const TListLink& links, const TFidoAddr& a) {
   return std::any_of(links.begin(), links.end(), [&](const TAreaLink& l) { return l.Addr() == a; });

@@ -3,87 +3,60 @@
 namespace tv {
 namespace {
 
-constexpr const char* kCommon = "COMMON";
-constexpr const char* kInterface = "Interface";
+// What OK takes from the dialog, in the dialog's order: the three radio groups every time...
+constexpr const Setting* kRadioGroups[] = {
+    &SettingOf(&Settings::AddressLength),
+    &SettingOf(&Settings::SqafixConfigSave),
+    &SettingOf(&Settings::AddressLengthS),
+};
+// ... then "Show passive link" (which refills the grid) ...
+constexpr const Setting& kShowPassive = SettingOf(&Settings::ShowPassiveLinks);
+// ... then the other check boxes and the passwords policy, each only when it changed.
+constexpr const Setting* kWhenChanged[] = {
+    &SettingOf(&Settings::LogEnabled),        &SettingOf(&Settings::PointZero),
+    &SettingOf(&Settings::Maximize),          &SettingOf(&Settings::AutoWidth),
+    &SettingOf(&Settings::PasswordlistTouch), &SettingOf(&Settings::ShowNote),
+    &SettingOf(&Settings::KeepDollar),        &SettingOf(&Settings::PasswordsPolicy),
+};
 
 // Remembers the first failed write, which is the one worth showing.
 class Writes {
  public:
   explicit Writes(IniFile& ini) : ini_(ini) {}
-  void Integer(const char* section, const char* key, int v) {
-    Keep(ini_.WriteInteger(section, key, v));
+  void Write(const Setting& e, const Settings& from) {
+    const Status st = WriteSetting(ini_, e, from);
+    if (first_.ok() && !st.ok()) first_ = st;
   }
-  void Bool(const char* section, const char* key, bool v) { Keep(ini_.WriteBool(section, key, v)); }
   const Status& first() const { return first_; }
 
  private:
-  void Keep(const Status& st) {
-    if (first_.ok() && !st.ok()) first_ = st;
-  }
   IniFile& ini_;
   Status first_;
 };
 
-// `held` takes `chosen` and its key is written when they differ.
-void TakeChanged(Writes& w, const char* section, const char* key, bool& held, bool chosen) {
-  if (held == chosen) return;
-  held = chosen;
-  w.Bool(section, key, chosen);
-}
-
 }  // namespace
 
-OptionValues OptionsFromSettings(const Settings& s) {
-  OptionValues v;
-  v.AddressLength = s.AddressLength;
-  v.SqafixConfigSave = s.SqafixConfigSave;
-  v.AddressLengthS = s.AddressLengthS;
-  v.ShowPassiveLinks = s.ShowPassiveLinks;
-  v.LogEnabled = s.LogEnabled;
-  v.PointZero = s.PointZero;
-  v.Maximize = s.Maximize;
-  v.AutoWidth = s.AutoWidth;
-  v.PasswordlistTouch = s.PasswordlistTouch;
-  v.ShowNote = s.ShowNote;
-  v.KeepDollar = s.KeepDollar;
-  v.PasswordsPolicy = s.PasswordsPolicy;
-  return v;
-}
-
 bool Options1Click(Session& s, MainGrids& grids) {
-  const std::optional<OptionValues> chosen =
-      s.platform.OptionsDialog(OptionsFromSettings(s.settings), s.ini.path());
+  const std::optional<Settings> chosen = s.platform.OptionsDialog(s.settings, s.ini.path());
   if (!chosen) return false;
-  Settings& m = s.settings;
+  Settings& held = s.settings;
   Writes w(s.ini);
 
-  m.AddressLength = chosen->AddressLength;
-  m.SqafixConfigSave = chosen->SqafixConfigSave;
-  m.AddressLengthS = chosen->AddressLengthS;
-  w.Integer(kCommon, "AddressLength", m.AddressLength);
-  w.Integer(kCommon, "SqafixConfigSave", m.SqafixConfigSave);
-  w.Integer(kCommon, "AddressLengthS", m.AddressLengthS);
+  for (const Setting* e : kRadioGroups) {
+    TakeSetting(*e, *chosen, held);
+    w.Write(*e, held);
+  }
 
   // The passive columns come and go at once. The refill may switch the setting off again in
   // memory (no area has passive links); the file keeps the sysop's choice.
-  if (chosen->ShowPassiveLinks != m.ShowPassiveLinks) {
-    m.ShowPassiveLinks = chosen->ShowPassiveLinks;
+  if (TakeSetting(kShowPassive, *chosen, held)) {
     grids.StringGrid1.WritetoGrid();
-    w.Integer(kInterface, "ShowPassiveLinks", chosen->ShowPassiveLinks ? 1 : 0);
+    w.Write(kShowPassive, *chosen);
   }
 
-  if (chosen->LogEnabled != m.LogEnabled) s.log.set_enabled(chosen->LogEnabled);
-  TakeChanged(w, kCommon, "LogEnabled", m.LogEnabled, chosen->LogEnabled);
-  TakeChanged(w, kInterface, "PointZero", m.PointZero, chosen->PointZero);
-  TakeChanged(w, kInterface, "Maximize", m.Maximize, chosen->Maximize);
-  TakeChanged(w, kInterface, "AutoWidth", m.AutoWidth, chosen->AutoWidth);
-  TakeChanged(w, kCommon, "PasswordlistTouch", m.PasswordlistTouch, chosen->PasswordlistTouch);
-  TakeChanged(w, kInterface, "ShowNote", m.ShowNote, chosen->ShowNote);
-  TakeChanged(w, kCommon, "Keep$", m.KeepDollar, chosen->KeepDollar);
-  if (chosen->PasswordsPolicy != m.PasswordsPolicy) {
-    m.PasswordsPolicy = chosen->PasswordsPolicy;
-    w.Integer(kCommon, "PasswordsPolicy", m.PasswordsPolicy);
-  }
+  if (chosen->LogEnabled != held.LogEnabled) s.log.set_enabled(chosen->LogEnabled);
+  for (const Setting* e : kWhenChanged)
+    if (TakeSetting(*e, *chosen, held)) w.Write(*e, held);
 
   if (!w.first().ok()) s.platform.ShowError(w.first().message());
   return true;

@@ -1,15 +1,11 @@
-// Options1Click: the Options dialog's settings taken from memory, shown through the platform,
-// and the confirmed values put into memory and the settings file by the dialog's rules.
+// Options1Click: the Options dialog filled from the settings in memory and shown through the
+// platform, and the confirmed values put into memory and the settings file by the dialog's rules.
 #pragma once
 
-#include "core/option_values.h"
 #include "core/session.h"
 #include "ui/main_grids.h"
 
 namespace tv {
-
-// The dialog's twelve values as the run holds them now.
-OptionValues OptionsFromSettings(const Settings& s);
 
 // Shows the dialog. On OK: the three radio groups are taken and written every time; "Show
 // passive link" is taken and, when it changed, written and the areas grid refilled at once;

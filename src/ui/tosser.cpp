@@ -3,9 +3,7 @@
 namespace tv {
 
 std::string TosserCommandLine(const Session& s) {
-  const std::optional<std::string> v = s.ini.Read("COMMON", "Tosser");
-  if (!v || *v == "-") return "c:\\t-mail\\tossl.bat";
-  return *v;
+  return ReadSettingText(s.ini, SettingOf(&Settings::Tosser));
 }
 
 bool RunTosser(Session& s) {

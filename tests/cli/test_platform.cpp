@@ -65,13 +65,13 @@ TEST(ScriptedPlatform, QueuesAndRecords) {
   EXPECT_EQ(p.TextWidth("\xD0\x9F!", FontKind::GridBold), 14);
 
   // Options: each answer edits the values shown and says OK; an empty queue cancels.
-  p.optionAnswers.push_back([](OptionValues& v) {
+  p.optionAnswers.push_back([](Settings& v) {
     v.AutoWidth = true;
     return true;
   });
-  p.optionAnswers.push_back([](OptionValues&) { return false; });
-  OptionValues shown;
-  const std::optional<OptionValues> first = p.OptionsDialog(shown, "/x/tallivar.ini");
+  p.optionAnswers.push_back([](Settings&) { return false; });
+  Settings shown;
+  const std::optional<Settings> first = p.OptionsDialog(shown, "/x/tallivar.ini");
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->AutoWidth);
   EXPECT_EQ(p.OptionsDialog(shown, "/x/tallivar.ini"), std::nullopt);

@@ -78,17 +78,6 @@ inline std::vector<std::string> SplitLf(const std::string& text) {
   return out;
 }
 
-inline int Words(const std::string& line) {
-  int n = 0;
-  bool in = false;
-  for (char c : line) {
-    bool blank = c == ' ' || c == '\t';
-    if (!blank && !in) ++n;
-    in = !blank;
-  }
-  return n;
-}
-
 // The save commands as the program runs them, each with a history of its own: "Save
 // Squish.Cfg", "Save SqaFix.cfg", "Save all configs".
 inline tv::Status SaveSquishCfg(tv::Session& s, tv::Messages& said) {

@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "config/readers.h"
+#include "config/tosser_words.h"
 #include "config/writers.h"
 #include "test_writers_env.h"
 
 using namespace tv;
 using tvtest::A;
 using tvtest::SplitLf;
-using tvtest::Words;
 using tvtest::WriterEnv;
 
 namespace {
@@ -174,6 +174,14 @@ TEST(SquishWriter, ContinuationAtTheLengthLimit) {
   }
 }
 
+// The count the word limit is measured with: the tosser splits at blanks and TABs only.
+TEST(SquishWriter, WordsAsTheTosserCountsThem) {
+  const std::pair<std::string_view, int> cases[] = {
+      {"", 0}, {" \t ", 0}, {"a", 1}, {"a b", 2}, {" a  b\t\tc ", 3}, {"a\rb\x01z\xA0y", 1},
+  };
+  for (const auto& [line, words] : cases) EXPECT_EQ(CountWords(line), words) << line;
+}
+
 TEST(SquishWriter, ContinuationAtTheWordLimit) {
   struct Case {
     const char* name;
@@ -202,7 +210,7 @@ TEST(SquishWriter, ContinuationAtTheWordLimit) {
     size_t total = 0;
     for (const auto& l : lines) {
       if (!c.parma) {
-        EXPECT_LE(Words(l), 127) << c.name;
+        EXPECT_LE(CountWords(l), 127) << c.name;
       }
       total += Parts(l).second.size();
     }
@@ -322,7 +330,7 @@ TEST(SquishWriter, LinesStayWithinWhatTheTosserReads) {
     ASSERT_GT(lines.size(), 1u);
     for (const auto& l : lines) {
       EXPECT_LE(l.size(), 4000u);
-      EXPECT_LE(Words(l), 127);
+      EXPECT_LE(CountWords(l), 127);
     }
     WriterEnv back;
     ReadSquishText(back.s, text, "squish.cfg", back.said);
@@ -410,7 +418,7 @@ TEST(SquishWriter, ParmaLimitAndMessage) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_LT(lines[0].size(), 4095u);
   EXPECT_GT(lines[0].size(), 4095u - 40);
-  EXPECT_GT(Words(lines[0]), 127);
+  EXPECT_GT(CountWords(lines[0]), 127);
   EXPECT_EQ(Parts(lines[0]).second.front(), "-x2:5000/1000.0");
   ASSERT_EQ(e.Said(MessageKind::Notice).size(), 1u);
   EXPECT_EQ(e.Said(MessageKind::Notice)[0],

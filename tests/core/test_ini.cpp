@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+
 #include "core/ini.h"
 #include "support/testutil.h"
 
@@ -114,6 +117,63 @@ TEST(IniFile, WritesChangeOnlyTheirLine) {
     EXPECT_EQ(ReadFile(d / "t.ini"), c.after) << (c.before ? c.before : "(none)");
     EXPECT_EQ(ini.Read(c.section, c.key), c.value);
   }
+}
+
+// The C library's case under a Turkish locale with its Latin code page, where 'I' lowers to a
+// dotless i and the page's capitals to its small letters: the locale installed, or built into
+// `dir` from the system's locale sources (LOCPATH names `dir` while it is in force). Off when
+// neither can be had. The locale and LOCPATH are restored when it goes.
+class TurkishCType {
+ public:
+  explicit TurkishCType(const std::string& dir) : old_(std::setlocale(LC_CTYPE, nullptr)) {
+    if (std::setlocale(LC_CTYPE, kName) != nullptr) return;
+    if (!tvtest::Exists("/usr/bin/localedef") || !tvtest::Exists("/usr/share/i18n/locales/tr_TR"))
+      return;
+    tvtest::Run({"/usr/bin/localedef", "-i", "tr_TR", "-f", "ISO-8859-9", dir + "/" + kName}, dir);
+    if (const char* was = std::getenv("LOCPATH")) oldLocPath_ = was;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    setLocPath_ = true;
+    std::setlocale(LC_CTYPE, kName);
+  }
+  ~TurkishCType() {
+    std::setlocale(LC_CTYPE, old_.c_str());
+    if (!setLocPath_) return;
+    if (oldLocPath_)
+      ::setenv("LOCPATH", oldLocPath_->c_str(), 1);
+    else
+      ::unsetenv("LOCPATH");
+  }
+  TurkishCType(const TurkishCType&) = delete;
+  TurkishCType& operator=(const TurkishCType&) = delete;
+  bool on() const { return std::string(std::setlocale(LC_CTYPE, nullptr)) == kName; }
+
+ private:
+  static constexpr const char* kName = "tr_TR.ISO-8859-9";
+  std::string old_;
+  std::optional<std::string> oldLocPath_;
+  bool setLocPath_ = false;
+};
+
+// Section and key names compare without the case of their ASCII letters only, whatever the
+// locale: under a Turkish one "[interface]" is still the section Interface, and a letter of the
+// OEM page is never another letter's capital.
+TEST(IniFile, NamesCompareInAsciiWhateverTheLocale) {
+  TempDir d;
+  const auto check = [&] {
+    WriteFile(d / "t.ini", "[interface]\nPOINTZERO=0\n[\xC4]\nK=1\n");
+    IniFile ini(d / "t.ini");
+    EXPECT_EQ(ini.Read("Interface", "PointZero"), "0");
+    EXPECT_EQ(ini.Read("\xC4", "k"), "1");
+    EXPECT_EQ(ini.Read("\xE4", "k"), std::nullopt);
+    EXPECT_FALSE(ini.ReadBool("Interface", "PointZero", true));
+    // A write finds the key as the file spells it, rather than adding a second section.
+    ASSERT_TRUE(ini.WriteBool("INTERFACE", "pointzero", true).ok());
+    EXPECT_EQ(ReadFile(d / "t.ini"), "[interface]\nPOINTZERO=1\n[\xC4]\nK=1\n");
+  };
+  check();
+  TurkishCType turkish(d.path());
+  if (!turkish.on()) GTEST_SKIP() << "no Turkish locale here, nor the sources to build one";
+  check();
 }
 
 TEST(IniFile, NumbersAndBooleansAsText) {

@@ -96,6 +96,50 @@ TEST(Settings, FirstRunFillsInTheFile) {
   // A second start changes nothing.
   LoadSettings(ini, dir, base);
   EXPECT_EQ(ReadFile(iniPath), want);
+
+  // A settings object made before the file is read holds the same defaults (the log path is
+  // the run's own).
+  Settings defaults = s;
+  defaults.Log.clear();
+  EXPECT_EQ(Settings(), defaults);
+}
+
+// What the program writes to a key (the Options dialog does), the next start reads back: the
+// writes go to the keys and sections, and in the forms, that the start-up reads.
+TEST(Settings, WrittenValuesAreReadBack) {
+  TempDir d;
+  WriteFile(d / "notes", "");
+  Settings want;
+  want.Debug = want.Parma = want.KeepDollar = want.ShowNote = want.RecodeNote = true;
+  want.AutoWidth = true;
+  want.PasswordlistTouch = want.Use9 = want.PointZero = want.Maximize = false;
+  want.ShowPassiveLinks = false;
+  want.PasswordsPolicy = 2;
+  want.AddressLength = 3;
+  want.AddressLengthS = 4;
+  want.SqafixConfigSave = 0;
+  want.NoteFile = d / "notes";
+  want.Tosser = "toss -a 'b c'";
+  want.Log = d / "own.log";
+  want.OemCodePage = "CP437";
+  const auto inMemory = [](const Setting& e) {
+    return !std::holds_alternative<std::monostate>(e.member);
+  };
+  // Every value but LogEnabled (kept on, so that the log path is read) differs from its default.
+  Settings defaults;
+  for (const Setting& e : kSettings) {
+    if (inMemory(e) && e.key != "LogEnabled") {
+      EXPECT_TRUE(TakeSetting(e, want, defaults)) << e.key;
+    }
+  }
+
+  IniFile ini(d / "t.ini");
+  for (const Setting& e : kSettings) {
+    if (inMemory(e)) {
+      ASSERT_TRUE(WriteSetting(ini, e, want).ok()) << e.key;
+    }
+  }
+  EXPECT_EQ(LoadSettings(ini, d.path() + "/", "t"), want);
 }
 
 TEST(Settings, DashAndMinusOneCountAsMissing) {

@@ -43,14 +43,14 @@ std::optional<std::string> ScriptedPlatform::OpenFileDialog(const std::string& t
   return Pop(files, std::nullopt);
 }
 
-std::optional<OptionValues> ScriptedPlatform::OptionsDialog(const OptionValues& shown,
-                                                            const std::string& settingsPath) {
+std::optional<Settings> ScriptedPlatform::OptionsDialog(const Settings& shown,
+                                                        const std::string& settingsPath) {
   optionsShown.push_back(shown);
   optionsFiles.push_back(settingsPath);
   if (optionAnswers.empty()) return std::nullopt;
-  const std::function<bool(OptionValues&)> answer = std::move(optionAnswers.front());
+  const std::function<bool(Settings&)> answer = std::move(optionAnswers.front());
   optionAnswers.pop_front();
-  OptionValues v = shown;
+  Settings v = shown;
   if (!answer(v)) return std::nullopt;
   return v;
 }

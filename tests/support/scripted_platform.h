@@ -37,9 +37,9 @@ class ScriptedPlatform : public Platform {
   int launchResult = 0;                           // what every Launch returns (0: started)
   // For OptionsDialog: each entry changes the values shown and says whether OK was pressed;
   // an empty queue cancels.
-  std::deque<std::function<bool(OptionValues&)>> optionAnswers;
-  std::vector<OptionValues> optionsShown;  // the values each Options dialog was filled with
-  std::vector<std::string> optionsFiles;   // the settings path each one showed
+  std::deque<std::function<bool(Settings&)>> optionAnswers;
+  std::vector<Settings> optionsShown;     // the values each Options dialog was filled with
+  std::vector<std::string> optionsFiles;  // the settings path each one showed
 
   void ShowMessage(const std::string& text) override {
     messages.push_back(text);
@@ -67,8 +67,8 @@ class ScriptedPlatform : public Platform {
   }
   // 7 pixels per UTF-8 code point, whatever the font.
   int TextWidth(std::string_view text, FontKind font) override;
-  std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
-                                            const std::string& settingsPath) override;
+  std::optional<Settings> OptionsDialog(const Settings& shown,
+                                        const std::string& settingsPath) override;
 };
 
 }  // namespace tv

@@ -27,7 +27,7 @@ int Chosen(const QButtonGroup* g, int whenNone) {
 
 }  // namespace
 
-TForm5::TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* parent)
+TForm5::TForm5(const Settings& shown, const QString& settingsPath, QWidget* parent)
     : QDialog(parent), shown_(shown) {
   setObjectName(QStringLiteral("Form5"));
   setWindowTitle(QStringLiteral("Options"));
@@ -45,7 +45,7 @@ TForm5::TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* 
 }
 
 // The address lengths, the log and the password list.
-QLayout* TForm5::LeftColumn(const OptionValues& shown) {
+QLayout* TForm5::LeftColumn(const Settings& shown) {
   auto* left = new QVBoxLayout;
   radio1_ =
       RadioGroup(left, "RadioGroup1", QStringLiteral("Address length in config"), AddressItems(),
@@ -63,7 +63,7 @@ QLayout* TForm5::LeftColumn(const OptionValues& shown) {
 }
 
 // When sqafix.cfg is saved, the passwords, and how the grids show things.
-QLayout* TForm5::RightColumn(const OptionValues& shown) {
+QLayout* TForm5::RightColumn(const Settings& shown) {
   auto* right = new QVBoxLayout;
   radio2_ = RadioGroup(
       right, "RadioGroup2", QStringLiteral("SqaFix.cfg save:"),
@@ -145,8 +145,8 @@ QCheckBox* TForm5::CheckBox(QBoxLayout* into, int number, const QString& caption
   return c;
 }
 
-OptionValues TForm5::Values() const {
-  OptionValues v;
+Settings TForm5::Values() const {
+  Settings v = shown_;
   v.AddressLength = Chosen(radio1_, shown_.AddressLength - 1) + 1;
   v.SqafixConfigSave = Chosen(radio2_, shown_.SqafixConfigSave);
   v.AddressLengthS = Chosen(radio3_, shown_.AddressLengthS - 1) + 1;

@@ -1,13 +1,13 @@
-// TForm5, the Options dialog: the twelve settings of OptionValues as three address and save
-// radio groups, the passwords policy and eight check boxes, with the settings file's path shown
-// read-only. The controls keep their designed names so that tests find them.
+// TForm5, the Options dialog: twelve of the settings as three address and save radio groups, the
+// passwords policy and eight check boxes, with the settings file's path shown read-only. The
+// controls keep their designed names so that tests find them.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <array>
 
-#include "core/option_values.h"
+#include "core/settings.h"
 
 class QBoxLayout;
 class QButtonGroup;
@@ -20,15 +20,16 @@ class TForm5 : public QDialog {
   Q_OBJECT
 
  public:
-  TForm5(const OptionValues& shown, const QString& settingsPath, QWidget* parent = nullptr);
+  TForm5(const Settings& shown, const QString& settingsPath, QWidget* parent = nullptr);
 
-  // The values as the controls show them now. A radio group with no item chosen (its value
-  // in the settings file was out of range) keeps the value it was opened with.
-  OptionValues Values() const;
+  // The settings it was opened with, the twelve as the controls show them now. A radio group
+  // with no item chosen (its value in the settings file was out of range) keeps the value it was
+  // opened with.
+  Settings Values() const;
 
  private:
-  QLayout* LeftColumn(const OptionValues& shown);
-  QLayout* RightColumn(const OptionValues& shown);
+  QLayout* LeftColumn(const Settings& shown);
+  QLayout* RightColumn(const Settings& shown);
   QLayout* SettingsFileRow(const QString& settingsPath);
   QLayout* Buttons();
   // A group box of radio buttons named `name`, item `checked` chosen; its buttons get the ids
@@ -37,7 +38,7 @@ class TForm5 : public QDialog {
                            const QStringList& items, int checked, const QString& hint = {});
   QCheckBox* CheckBox(QBoxLayout* into, int number, const QString& caption, bool checked);
 
-  OptionValues shown_;
+  Settings shown_;
   QButtonGroup* radio1_ = nullptr;      // AddressLength
   QButtonGroup* radio2_ = nullptr;      // SqafixConfigSave
   QButtonGroup* radio3_ = nullptr;      // AddressLengthS

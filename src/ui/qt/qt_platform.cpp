@@ -160,8 +160,8 @@ int QtPlatform::Launch(const std::string& commandLine) { return LaunchCommandLin
 
 bool QtPlatform::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(Q(url))); }
 
-std::optional<OptionValues> QtPlatform::OptionsDialog(const OptionValues& shown,
-                                                      const std::string& settingsPath) {
+std::optional<Settings> QtPlatform::OptionsDialog(const Settings& shown,
+                                                  const std::string& settingsPath) {
   TForm5 dialog(shown, Q(settingsPath), parent_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Values();

@@ -46,8 +46,8 @@ class QtPlatform : public Platform {
   int TextWidth(std::string_view text, FontKind font) override;
   // From the font's advance of the character, without shaping a text.
   int CharAdvance16(std::string_view character, FontKind font) override;
-  std::optional<OptionValues> OptionsDialog(const OptionValues& shown,
-                                            const std::string& settingsPath) override;
+  std::optional<Settings> OptionsDialog(const Settings& shown,
+                                        const std::string& settingsPath) override;
 
   // "Name (*.x)|*.x|Other|*.y;*.z" as Qt name filters; "*.*" becomes "*" (every file here).
   static QStringList NameFilters(const std::string& filter);

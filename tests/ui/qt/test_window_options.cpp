@@ -31,15 +31,15 @@ TEST(Options, OkWithoutChangeWritesOnlyTheThreeRadioGroups) {
   tv::MainWindow& w = env.Open();
   WriteFile(env.cfg.ini, "[COMMON]\r\n");
   const tv::Settings before = env.session.settings;
-  env.platform.optionAnswers.push_back([](tv::OptionValues&) { return true; });
+  env.platform.optionAnswers.push_back([](tv::Settings&) { return true; });
   w.findChild<QAction*>("Options1")->trigger();
   ASSERT_EQ(env.platform.optionsFiles, std::vector<std::string>{env.cfg.ini});
-  EXPECT_EQ(env.platform.optionsShown[0], tv::OptionsFromSettings(before));
+  EXPECT_EQ(env.platform.optionsShown[0], before);
   EXPECT_EQ(ReadFile(env.cfg.ini),
             "[COMMON]\r\nAddressLength=1\r\nSqafixConfigSave=1\r\nAddressLengthS=1\r\n");
 
   // Cancel writes nothing and changes nothing in memory.
-  env.platform.optionAnswers.push_back([](tv::OptionValues& v) {
+  env.platform.optionAnswers.push_back([](tv::Settings& v) {
     v.AutoWidth = true;
     v.AddressLength = 3;
     return false;
@@ -48,7 +48,7 @@ TEST(Options, OkWithoutChangeWritesOnlyTheThreeRadioGroups) {
   QTest::keyRelease(w.areasView(), Qt::Key_O, Qt::ControlModifier);  // Ctrl+O
   EXPECT_EQ(env.platform.optionsShown.size(), 2u);
   EXPECT_EQ(ReadFile(env.cfg.ini), file);
-  EXPECT_EQ(tv::OptionsFromSettings(env.session.settings), tv::OptionsFromSettings(before));
+  EXPECT_EQ(env.session.settings, before);
 }
 
 TEST(Options, ChangedValuesAreWrittenAndTakeEffect) {
@@ -57,14 +57,14 @@ TEST(Options, ChangedValuesAreWrittenAndTakeEffect) {
   const tv::GridState& g1 = w.grids().StringGrid1;
   ASSERT_EQ(g1.ColCount(), 9);  // with the passive column
   // A new screen form waits for the next refill of the grid.
-  env.platform.optionAnswers.push_back([](tv::OptionValues& v) {
+  env.platform.optionAnswers.push_back([](tv::Settings& v) {
     v.AddressLengthS = 3;
     return true;
   });
   w.findChild<QAction*>("ToolButton8")->trigger();
   EXPECT_EQ(g1.Cell(1, 3), "2:5020/10.0");
   // The passive columns go at once (a refill, which takes the new form as well).
-  env.platform.optionAnswers.push_back([](tv::OptionValues& v) {
+  env.platform.optionAnswers.push_back([](tv::Settings& v) {
     v.ShowPassiveLinks = false;
     v.PasswordlistTouch = false;  // "Don't touch passwordlist" ticked
     v.KeepDollar = true;
@@ -91,6 +91,57 @@ TEST(Options, ChangedValuesAreWrittenAndTakeEffect) {
   EXPECT_EQ(env.Log(), log);
 }
 
+// Every value the dialog shows goes to its own key and section in the file's forms, in the
+// dialog's order (keys the file lacks are added in that order); what the dialog was given
+// besides its twelve values is not taken from it.
+TEST(Options, EveryChangedValueIsWrittenInTheDialogsOrder) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  WriteFile(env.cfg.ini, "[COMMON]\r\n[Interface]\r\n");
+  const tv::Settings before = env.session.settings;
+  env.platform.optionAnswers.push_back([](tv::Settings& v) {
+    v.AddressLength = 2;
+    v.SqafixConfigSave = 0;
+    v.AddressLengthS = 3;
+    v.ShowPassiveLinks = false;
+    v.LogEnabled = false;
+    v.PointZero = false;
+    v.Maximize = true;  // off in the example's settings
+    v.AutoWidth = true;
+    v.PasswordlistTouch = false;
+    v.ShowNote = true;
+    v.KeepDollar = true;
+    v.PasswordsPolicy = 1;
+    v.Debug = true;  // not one of the dialog's
+    v.Tosser = "other";
+    return true;
+  });
+  w.findChild<QAction*>("Options1")->trigger();
+  EXPECT_EQ(ReadFile(env.cfg.ini),
+            "[COMMON]\r\n"
+            "AddressLength=2\r\n"
+            "SqafixConfigSave=0\r\n"
+            "AddressLengthS=3\r\n"
+            "LogEnabled=0\r\n"
+            "PasswordlistTouch=0\r\n"
+            "Keep$=1\r\n"
+            "PasswordsPolicy=1\r\n"
+            "[Interface]\r\n"
+            "ShowPassiveLinks=0\r\n"
+            "PointZero=0\r\n"
+            "Maximize=1\r\n"
+            "AutoWidth=1\r\n"
+            "ShowNote=1\r\n");
+  const tv::Settings& now = env.session.settings;
+  EXPECT_EQ(now.Debug, before.Debug);
+  EXPECT_EQ(now.Tosser, before.Tosser);
+  EXPECT_EQ(now.AddressLength, 2);
+  EXPECT_EQ(now.SqafixConfigSave, 0);
+  EXPECT_TRUE(now.Maximize);
+  EXPECT_TRUE(now.ShowNote);
+  EXPECT_EQ(now.PasswordsPolicy, 1);
+}
+
 // Notes are read at start-up only when they are shown: ticking "Show notes" later reads them
 // (once), so that the next information window has them.
 TEST(Options, ShowNotesTickedLaterReadsTheNotesOnce) {
@@ -106,7 +157,7 @@ TEST(Options, ShowNotesTickedLaterReadsTheNotesOnce) {
   const tv::TLinkRec* link = s.store.LinkList.Find({2, 5020, 10, 0});
   ASSERT_TRUE(link && link->Notes.empty());
   for (bool on : {true, false, true}) {
-    platform.optionAnswers.push_back([on](tv::OptionValues& v) {
+    platform.optionAnswers.push_back([on](tv::Settings& v) {
       v.ShowNote = on;
       return true;
     });
@@ -120,14 +171,14 @@ TEST(Options, ShowNotesTickedLaterReadsTheNotesOnce) {
 TEST(Options, TheDialogsControls) {
   tvtest::App();
   tv::QtPlatform platform;
-  tv::OptionValues shown;
+  tv::Settings shown;
   shown.AddressLength = 7;  // out of range in the file: no item chosen, the value is kept
   shown.SqafixConfigSave = 2;
   struct Case {
     std::function<void(QDialog*)> act;
-    std::optional<tv::OptionValues> result;
+    std::optional<tv::Settings> result;
   };
-  tv::OptionValues ticked = shown;
+  tv::Settings ticked = shown;
   ticked.PasswordlistTouch = false;
   ticked.AddressLengthS = 4;
   const Case cases[] = {
