@@ -15,14 +15,6 @@ namespace tv {
 
 inline constexpr const char* kVersionText = "Tallivar version 0.30_5 alpha";
 
-// The settings file of an executable: its directory, its file name cut at the first '.', then
-// ".ini" ("/opt/x.y" gives "/opt/x.ini"). `baseName` receives the cut name.
-std::string SettingsPathFor(const std::string& executablePath, std::string* baseName = nullptr,
-                            std::string* exeDir = nullptr);
-
-// The full path of the running executable (/proc/self/exe, else argv[0]).
-std::string ExecutablePath(const char* argv0);
-
 // The settings in force for this run, each filled from its key of the table below.
 struct Settings {
   // Every member at its key's default (the table below); LoadSettings fills one from the file.

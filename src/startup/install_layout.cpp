@@ -14,6 +14,27 @@
 #include "core/settings.h"
 
 namespace tv {
+
+std::string SettingsPathFor(const std::string& executablePath, std::string* baseName,
+                            std::string* exeDir) {
+  size_t slash = executablePath.rfind('/');
+  std::string dir =
+      slash == std::string::npos ? std::string() : executablePath.substr(0, slash + 1);
+  std::string file = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+  std::string base = file.substr(0, file.find('.'));
+  if (baseName) *baseName = base;
+  if (exeDir) *exeDir = dir;
+  return dir + base + ".ini";
+}
+
+std::string ExecutablePath(const char* argv0) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, static_cast<size_t>(n));
+  if (argv0 == nullptr) return std::string();
+  if (realpath(argv0, buf) != nullptr) return buf;
+  return argv0;
+}
 namespace {
 
 bool IsFile(const std::string& path) {

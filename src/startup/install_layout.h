@@ -7,6 +7,14 @@
 
 namespace tv {
 
+// The settings file of an executable: its directory, its file name cut at the first '.', then
+// ".ini" ("/opt/x.y" gives "/opt/x.ini"). `baseName` receives the cut name.
+std::string SettingsPathFor(const std::string& executablePath, std::string* baseName = nullptr,
+                            std::string* exeDir = nullptr);
+
+// The full path of the running executable (/proc/self/exe, else argv[0]).
+std::string ExecutablePath(const char* argv0);
+
 // The directory part of `path` with its trailing '/' ("" when it has none).
 std::string DirectoryOf(const std::string& path);
 

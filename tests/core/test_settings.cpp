@@ -13,31 +13,10 @@ using tvtest::ReadFile;
 using tvtest::TempDir;
 using tvtest::WriteFile;
 
-TEST(Settings, PathsFromTheExecutableName) {
-  struct Case {
-    const char *exe, *ini, *base, *dir;
-  };
-  const Case cases[] = {
-      {"/opt/x.y", "/opt/x.ini", "x", "/opt/"},
-      {"/opt/x.y.exe", "/opt/x.ini", "x", "/opt/"},
-      {"/usr/bin/tallivar", "/usr/bin/tallivar.ini", "tallivar", "/usr/bin/"},
-      {"/a.b/c", "/a.b/c.ini", "c", "/a.b/"},  // a dot in the directory plays no part
-      {"prog.bin", "prog.ini", "prog", ""},
-  };
-  for (const Case& c : cases) {
-    std::string base, dir;
-    EXPECT_EQ(SettingsPathFor(c.exe, &base, &dir), c.ini);
-    EXPECT_EQ(base, c.base);
-    EXPECT_EQ(dir, c.dir);
-  }
-  EXPECT_FALSE(ExecutablePath(nullptr).empty());
-}
-
 TEST(Settings, FirstRunFillsInTheFile) {
   TempDir d;
-  std::string base, dir;
-  const std::string iniPath = SettingsPathFor(d / "x.y", &base, &dir);
-  ASSERT_EQ(iniPath, d / "x.ini");
+  const std::string base = "x", dir = d.path() + "/";
+  const std::string iniPath = dir + "x.ini";
   IniFile ini(iniPath);
   Settings s = LoadSettings(ini, dir, base);
 

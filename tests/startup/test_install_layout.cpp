@@ -34,6 +34,26 @@ struct Tree {
   }
 };
 
+TEST(InstallLayout, SettingsPathFromTheExecutableName) {
+  struct Case {
+    const char *exe, *ini, *base, *dir;
+  };
+  const Case cases[] = {
+      {"/opt/x.y", "/opt/x.ini", "x", "/opt/"},
+      {"/opt/x.y.exe", "/opt/x.ini", "x", "/opt/"},
+      {"/usr/bin/tallivar", "/usr/bin/tallivar.ini", "tallivar", "/usr/bin/"},
+      {"/a.b/c", "/a.b/c.ini", "c", "/a.b/"},  // a dot in the directory plays no part
+      {"prog.bin", "prog.ini", "prog", ""},
+  };
+  for (const Case& c : cases) {
+    std::string base, dir;
+    EXPECT_EQ(SettingsPathFor(c.exe, &base, &dir), c.ini);
+    EXPECT_EQ(base, c.base);
+    EXPECT_EQ(dir, c.dir);
+  }
+  EXPECT_FALSE(ExecutablePath(nullptr).empty());
+}
+
 TEST(InstallLayout, CodeLoadsOnlyFromPlacesNobodyElseCanChange) {
   TempDir d;
   const std::string file = d / "m.so";
