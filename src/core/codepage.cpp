@@ -31,8 +31,10 @@ size_t Utf8SequenceLength(unsigned char lead, size_t left) {
 }
 
 // Runs `cd` over `in`. On an input sequence that cannot be converted, emits '?' and skips one
-// input unit: one byte, or for UTF-8 input the whole (possibly malformed) sequence.
-std::string Convert(iconv_t cd, std::string_view in, bool utf8Input) {
+// input unit: one byte, or for UTF-8 input the whole (possibly malformed) sequence; the first
+// such unit goes to `missing` when given.
+std::string Convert(iconv_t cd, std::string_view in, bool utf8Input,
+                    std::string* missing = nullptr) {
   if (cd == Invalid()) return std::string(in);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
   std::string out;
@@ -60,6 +62,7 @@ std::string Convert(iconv_t cd, std::string_view in, bool utf8Input) {
       while (k < skip && (static_cast<unsigned char>(src[k]) & 0xC0) == 0x80) ++k;
       skip = k;
     }
+    if (missing && missing->empty()) missing->assign(src, skip);
     src += skip;
     srcLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -166,6 +169,15 @@ std::string CodePage::OemToUtf8(std::string_view oem) const {
 
 std::string CodePage::Utf8ToOem(std::string_view utf8) const {
   return Convert(Handle(toOem_), utf8, true);
+}
+
+std::optional<std::string> CodePage::Utf8ToOemExactly(std::string_view utf8,
+                                                      std::string* missing) const {
+  std::string first;
+  std::string out = Convert(Handle(toOem_), utf8, true, &first);
+  if (first.empty()) return out;
+  if (missing) *missing = std::move(first);
+  return std::nullopt;
 }
 
 }  // namespace tv

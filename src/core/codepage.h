@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class CodePage {
   bool ConvertsByTable() const { return hasTable_; }
   std::string OemToUtf8(std::string_view oem) const;
   std::string Utf8ToOem(std::string_view utf8) const;
+  // The text in the OEM page when the page has every one of its characters; otherwise nullopt,
+  // and `missing` receives the first character it lacks (or the bytes that are no UTF-8).
+  std::optional<std::string> Utf8ToOemExactly(std::string_view utf8,
+                                              std::string* missing = nullptr) const;
 
  private:
   // A page of one byte per character is converted through a table made when it is opened

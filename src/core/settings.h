@@ -94,6 +94,12 @@ inline constexpr Setting kSquishCfg{
 inline constexpr Setting kSqafixCfg{
     "COMMON", "Sqafix", Text, "sqafix.cfg", WhenMissing, {}, ExeDir};
 // clang-format on
+// What Join new link presets: the group letters (upper case full access, lower case read-only)
+// and the option tokens of a new link. The tags of the areas it is subscribed to are the key
+// names of the section NewLinkAreas.
+inline constexpr Setting kNewLinkGroups{"NewLink", "Groups", Text, "", WhenMissing};
+inline constexpr Setting kNewLinkFlags{"NewLink", "flags", Text, "", Never};
+inline constexpr std::string_view kNewLinkAreasSection = "NewLinkAreas";
 
 // Every key, in the order in which the start-up reads and fills them in: a first run writes a
 // fresh file in this order.
@@ -125,7 +131,7 @@ inline constexpr Setting kAll[] = {
     {"COMMON", "SqafixConfigSave", Number, "1", WhenMissing, &Settings::SqafixConfigSave},
     // Made so that the sections exist: the new link's areas and groups (Join new link).
     {"NewLinkAreas", "NewAreasPlace", Text, "", WhenMissing},
-    {"NewLink", "Groups", Text, "", WhenMissing},
+    kNewLinkGroups,
     // The log file, when logging is on.
     {"COMMON", "Log", Text, ".log", WhenLogging, &Settings::Log, ExeDirAndBaseName},
     // Our own: the OEM code page of the configuration files.
@@ -133,6 +139,9 @@ inline constexpr Setting kAll[] = {
 };
 }  // namespace settings_table
 
+using settings_table::kNewLinkAreasSection;
+using settings_table::kNewLinkFlags;
+using settings_table::kNewLinkGroups;
 using settings_table::kSqafixCfg;
 using settings_table::kSquishCfg;
 inline constexpr auto& kSettings = settings_table::kAll;

@@ -1,4 +1,5 @@
-// Fields of areas that a command sets: the group letter.
+// Fields of areas that a command sets (the group letter, the description), and the settings of
+// sqafix.cfg the store holds (the default node groups).
 #include "ops/primitives.h"
 
 namespace tv::ops {
@@ -64,7 +65,83 @@ class SetGroupsStep final : public Step {
   std::array<uint8_t, 26> usedBefore_{};
 };
 
+class SetDescriptionsStep final : public Step {
+ public:
+  using Entries = std::vector<std::pair<int, std::optional<std::string>>>;
+  explicit SetDescriptionsStep(Entries entries) : entries_(std::move(entries)) {}
+
+  // The areas and the step swap their descriptions: redo and undo are the same exchange, the
+  // undo in reverse order.
+  void Redo(Session& s, Change& c) override {
+    for (auto& [area, text] : entries_) Swap(s, c, area, text);
+  }
+  void Undo(Session& s, Change& c) override {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      Swap(s, c, it->first, it->second);
+  }
+
+  size_t Bytes() const override { return sizeof(*this) + entries_.capacity() * 48; }
+
+  std::optional<FileEdits> InFileTerms(Session& s) override {
+    FileEdits out;
+    for (const auto& entry : entries_) {
+      const TAreaRec& a = s.store.Area(entry.first);
+      FileEdit e;
+      e.kind = FileEdit::Kind::Description;
+      e.tag = a.Tag;
+      e.on = a.Description.has_value();
+      if (a.Description) e.text = *a.Description;
+      out.push_back(std::move(e));
+    }
+    return out;
+  }
+
+ private:
+  static void Swap(Session& s, Change& c, int area, std::optional<std::string>& text) {
+    TAreaRec& a = s.store.Area(area);
+    // Before and after: an area gains or loses its ECHOAREA line with its description.
+    if (a.Description || text) c.TouchSqa();
+    std::swap(a.Description, text);
+    if (a.HasDescFlag) c.TouchSquish();  // squish.cfg carries it as "-$n"
+    c.flagAreas.push_back({area, area});
+  }
+
+  Entries entries_;
+};
+
+class SetDefaultNodeGroupsStep final : public Step {
+ public:
+  explicit SetDefaultNodeGroupsStep(const std::array<uint8_t, 26>& table) : other_(table) {}
+
+  void Redo(Session& s, Change& c) override { Swap(s, c); }
+  void Undo(Session& s, Change& c) override { Swap(s, c); }
+
+  std::optional<FileEdits> InFileTerms(Session& s) override {
+    FileEdit e;
+    e.kind = FileEdit::Kind::DefaultGroups;
+    e.table = s.store.DefaultNodeGroups;
+    return FileEdits{std::move(e)};
+  }
+
+ private:
+  void Swap(Session& s, Change& c) {
+    std::swap(s.store.DefaultNodeGroups, other_);
+    c.TouchSqa();
+  }
+
+  std::array<uint8_t, 26> other_;  // the table the store does not hold now
+};
+
 }  // namespace
+
+std::unique_ptr<Step> SetDescriptions(
+    std::vector<std::pair<int, std::optional<std::string>>> descriptions) {
+  return std::make_unique<SetDescriptionsStep>(std::move(descriptions));
+}
+
+std::unique_ptr<Step> SetDefaultNodeGroups(const std::array<uint8_t, 26>& table) {
+  return std::make_unique<SetDefaultNodeGroupsStep>(table);
+}
 
 std::unique_ptr<Step> SetGroups(std::vector<std::pair<int, char>> groups) {
   return std::make_unique<SetGroupsStep>(std::move(groups));

@@ -16,26 +16,45 @@ void Touch(const TAreaRec& a, Change& c) {
   c.areaRecords = true;
 }
 
-// Puts the held areas in at their indices (ascending) / takes the areas at those indices out
-// (descending, so that each index still names its area).
+// Puts the held areas in at their indices (ascending: each is its place in the list that
+// results) / takes the areas at those indices out. Each is one pass over the list: a hub's
+// bulk deletion takes ten thousand areas out of twenty thousand.
 void PutIn(Store& st, Placed& held, Change& c) {
+  std::vector<std::unique_ptr<TAreaRec>> next;
+  next.reserve(st.AreaList.size() + held.size());
+  size_t old = 0;
   for (auto& [at, rec] : held) {
+    while (static_cast<int>(next.size()) < at && old < st.AreaList.size())
+      next.push_back(std::move(st.AreaList[old++]));
     Touch(*rec, c);
-    st.AreaList.insert(st.AreaList.begin() + at, std::move(rec));
+    st.NoteGroupUsed(rec->Group);
+    next.push_back(std::move(rec));
   }
+  while (old < st.AreaList.size()) next.push_back(std::move(st.AreaList[old++]));
+  st.AreaList = std::move(next);
 }
 void TakeOut(Store& st, Placed& held, Change& c) {
-  for (auto it = held.rbegin(); it != held.rend(); ++it) {
-    it->second = std::move(st.AreaList[static_cast<size_t>(it->first)]);
-    st.AreaList.erase(st.AreaList.begin() + it->first);
-    Touch(*it->second, c);
+  std::vector<std::unique_ptr<TAreaRec>> next;
+  next.reserve(st.AreaList.size() - std::min(st.AreaList.size(), held.size()));
+  size_t k = 0;
+  for (size_t i = 0; i < st.AreaList.size(); ++i) {
+    if (k < held.size() && static_cast<size_t>(held[k].first) == i) {
+      held[k].second = std::move(st.AreaList[i]);
+      Touch(*held[k].second, c);
+      ++k;
+    } else {
+      next.push_back(std::move(st.AreaList[i]));
+    }
   }
+  st.AreaList = std::move(next);
 }
 
 class AreaRecordsStep final : public Step {
  public:
-  // `inserts`: the step puts the areas in (and takes them out on undo); otherwise the reverse.
-  AreaRecordsStep(Placed held, bool inserts) : held_(std::move(held)), inserts_(inserts) {}
+  // `inserts`: the step puts the areas in (and takes them out on undo); otherwise the reverse,
+  // dooming the base files of `exts` of the areas it takes out.
+  AreaRecordsStep(Placed held, bool inserts, std::vector<std::string> exts = {})
+      : held_(std::move(held)), inserts_(inserts), exts_(std::move(exts)) {}
 
   void Redo(Session& s, Change& c) override { Run(s, c, inserts_); }
   void Undo(Session& s, Change& c) override { Run(s, c, !inserts_); }
@@ -77,19 +96,30 @@ class AreaRecordsStep final : public Step {
         for (const auto& p : held_)
           if (st.RaiseMaxima(*p.second)) c.columns = true;
       }
+      if (!inserts_) Bases(c.basesSpared);
       PutIn(st, held_, c);
       return;
     }
     TakeOut(st, held_, c);
-    if (!inserts_) return;
+    if (!inserts_) {
+      Bases(c.basesDoomed);
+      return;
+    }
     if (st.MaxLinks != maxima_[0] || st.MaxPassive != maxima_[1]) c.columns = true;
     st.MaxLinks = maxima_[0];
     st.MaxPassive = maxima_[1];
     st.MaxTagLen = maxima_[2];
   }
 
+  // The base files of the held areas.
+  void Bases(std::vector<std::string>& files) const {
+    for (const auto& p : held_)
+      for (const std::string& ext : exts_) files.push_back(p.second->Path + ext);
+  }
+
   Placed held_;
   bool inserts_;
+  std::vector<std::string> exts_;
   std::array<int, 3> maxima_{};
 };
 
@@ -101,12 +131,12 @@ std::unique_ptr<Step> InsertAreas(Placed areas) {
   return std::make_unique<AreaRecordsStep>(std::move(areas), true);
 }
 
-std::unique_ptr<Step> RemoveAreas(std::vector<int> indices) {
+std::unique_ptr<Step> RemoveAreas(std::vector<int> indices, std::vector<std::string> exts) {
   std::sort(indices.begin(), indices.end());
   indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   Placed held;
   for (int i : indices) held.emplace_back(i, nullptr);
-  return std::make_unique<AreaRecordsStep>(std::move(held), false);
+  return std::make_unique<AreaRecordsStep>(std::move(held), false, std::move(exts));
 }
 
 }  // namespace tv::ops

@@ -84,6 +84,10 @@ struct Change {
   std::vector<TFidoAddr> addedLinks;  // link records added
   bool linkRecords = false;           // link records added, removed or edited
   bool columns = false;  // MaxLinks or MaxPassive changed: the areas grid's link columns
+  // Message-base files of removed areas, to be deleted once squish.cfg no longer names the
+  // areas; and the files an undo takes back off that list.
+  std::vector<std::string> basesDoomed;
+  std::vector<std::string> basesSpared;
 
   LogLines log;
   std::string logPrefix;  // "Undo " or "Redo " before each line; empty for a command

@@ -1,6 +1,7 @@
 #include "ops/history.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tv::ops {
 
@@ -17,6 +18,7 @@ Change History::Record(Session& s, std::unique_ptr<Composite> command, Change ma
 Change History::Keep(Session& s, std::unique_ptr<Composite> command, Change c) {
   AfterChange(s, c);
   if (!c.Any()) return c;
+  NoteBases(c);
   // The undone steps can no longer be redone: the store goes another way now.
   while (steps_.size() > index_) {
     bytes_ -= steps_.back().step->Bytes();
@@ -48,7 +50,23 @@ Change History::Go(Session& s, bool forward) {
   c.squish = e.squish ? SideAt(cleanSquish_, index_, &Entry::squish) : Side::Untouched;
   c.sqa = e.sqa ? SideAt(cleanSqa_, index_, &Entry::sqa) : Side::Untouched;
   AfterChange(s, c);
+  NoteBases(c);
   return c;
+}
+
+void History::NoteBases(const Change& c) {
+  for (const std::string& f : c.basesDoomed) ++doomed_[f];
+  for (const std::string& f : c.basesSpared)
+    if (auto it = doomed_.find(f); it != doomed_.end() && --it->second == 0) doomed_.erase(it);
+}
+
+std::vector<std::string> History::TakeDoomedBases() {
+  std::vector<std::string> files;
+  files.reserve(doomed_.size());
+  for (auto& [file, count] : doomed_) files.push_back(file);
+  doomed_.clear();
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 void History::MarkSaved(Session& s, FileSide side) {
@@ -62,6 +80,7 @@ void History::Reset(Session& s) {
   index_ = 0;
   cleanSquish_ = cleanSqa_ = 0;
   bytes_ = 0;
+  doomed_.clear();
   SetChangeFlags(s.store, Side::Saved, Side::Saved);
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "ops/change.h"
 #include "ops/step.h"
@@ -41,6 +43,10 @@ class History {
   void MarkSaved(Session& s, FileSide side);
   // The files were read afresh: no step fits the new store, and both files hold it.
   void Reset(Session& s);
+  // The message-base files of the areas the steps done have removed (each command says which
+  // of its areas' files go), handed over once: the save of squish.cfg that drops those areas
+  // deletes them.
+  std::vector<std::string> TakeDoomedBases();
 
   bool CanUndo() const { return index_ > 0; }
   bool CanRedo() const { return index_ < steps_.size(); }
@@ -73,12 +79,14 @@ class History {
   long& Clean(FileSide side) { return side == FileSide::Squish ? cleanSquish_ : cleanSqa_; }
   void DropOldest();
   void Bound();
+  void NoteBases(const Change& c);
 
   std::deque<Entry> steps_;
   size_t index_ = 0;
   long cleanSquish_ = 0;
   long cleanSqa_ = 0;
   size_t bytes_ = 0;
+  std::unordered_map<std::string, int> doomed_;  // each file, and how many removals doom it
   size_t maxSteps_;
   size_t maxBytes_;
 };

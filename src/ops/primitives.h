@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,8 +88,12 @@ std::string AlreadySubscribedText(const std::string& link, const std::string& ta
 // inserted before it), with everything they hold. Raises MaxLinks, MaxPassive and MaxTagLen for
 // them (put back on undo).
 std::unique_ptr<Step> InsertAreas(std::vector<std::pair<int, std::unique_ptr<TAreaRec>>> areas);
-// The areas at these indices of AreaList removed, kept whole by the step for its undo.
-std::unique_ptr<Step> RemoveAreas(std::vector<int> indices);
+// The areas at these indices of AreaList (each naming an area) removed, kept whole by the step
+// for its undo. Their
+// message-base files (the path with each of `baseExtensions`, ".sqd" and the like) are doomed:
+// the save of squish.cfg that drops the areas deletes them, unless an undo comes first.
+std::unique_ptr<Step> RemoveAreas(std::vector<int> indices,
+                                  std::vector<std::string> baseExtensions = {});
 
 // --- Link records -------------------------------------------------------------------------
 
@@ -125,5 +130,13 @@ std::unique_ptr<Step> MoveOne(int from, int to);
 
 // Areas given a group letter: (index, group).
 std::unique_ptr<Step> SetGroups(std::vector<std::pair<int, char>> groups);
+// Areas given a description (OEM bytes; nullopt: none, the area is no SqaFix area).
+std::unique_ptr<Step> SetDescriptions(
+    std::vector<std::pair<int, std::optional<std::string>>> descriptions);
+
+// --- Settings of sqafix.cfg the store holds ---------------------------------------------
+
+// The DEFAULTNODEGROUPS table (0 not listed, 1 upper case, 2 lower case).
+std::unique_ptr<Step> SetDefaultNodeGroups(const std::array<uint8_t, 26>& table);
 
 }  // namespace tv::ops

@@ -38,8 +38,10 @@ class Replayer {
     steps.push_back(std::move(step));
   }
   void Miss(const FileEdit& e, const std::string& why) {
-    missed_.push_back((e.tag.empty() ? AddrFull(e.link, s_.settings.PointZero) : e.tag) + ": " +
-                      why);
+    const std::string what = e.kind == Kind::DefaultGroups ? std::string("sqafix.cfg")
+                             : e.tag.empty()               ? AddrFull(e.link, s_.settings.PointZero)
+                                                           : e.tag;
+    missed_.push_back(what + ": " + why);
   }
 
   // The index of the area tagged `tag`, or -1.
@@ -200,6 +202,18 @@ class Replayer {
       case Kind::EditLink:
         if (!e.record || !s_.store.LinkList.Find(e.link)) return Miss(e, "no such link");
         Make(EditLinkRecord(e.link, LinkFields::Of(*e.record)));
+        return;
+      case Kind::Description: {
+        const int a = AreaIndex(e.tag);
+        if (a < 0) return Miss(e, "no such area");
+        std::optional<std::string> text;
+        if (e.on) text = e.text;
+        if (s_.store.Area(a).Description != text) Make(SetDescriptions({{a, std::move(text)}}));
+        return;
+      }
+      case Kind::DefaultGroups:
+        if (!s_.store.DefaultNodeGroupsSeen) return Miss(e, "no DEFAULTNODEGROUPS statement");
+        if (s_.store.DefaultNodeGroups != e.table) Make(SetDefaultNodeGroups(e.table));
         return;
     }
   }

@@ -1,9 +1,11 @@
 #include "ops/save.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "config/load.h"
 #include "core/settings.h"
+#include "sys/safefile.h"
 
 namespace tv::ops {
 
@@ -39,6 +41,35 @@ std::unique_ptr<Composite> GroupCorrections(const Store& st) {
   return std::make_unique<Composite>("Group correction", SetGroups(std::move(groups)));
 }
 
+namespace {
+
+// The message-base files of the areas the steps done removed, now that squish.cfg no longer
+// names those areas; the files of an area created again with the same path stay.
+void DeleteDoomedBases(Session& s, History& h, Messages& said) {
+  const std::vector<std::string> files = h.TakeDoomedBases();
+  if (files.empty()) return;
+  std::unordered_set<std::string> inUse;
+  for (const auto& a : s.store.AreaList) inUse.insert(a->Path);
+  std::string failed;
+  size_t failures = 0;
+  for (const std::string& file : files) {
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos && inUse.count(file.substr(0, dot))) continue;
+    if (Status st = RemoveFileIfThere(file); !st.ok()) {
+      said.Log(st.message());
+      if (failures++ < 10) failed += "\r" + file;
+    }
+  }
+  if (failures > 10) failed += "\r... and " + std::to_string(failures - 10) + " more (see the log)";
+  if (failures > 0)
+    said.Warning(
+        "The configuration was saved, but these message-base files of deleted areas "
+        "could not be deleted:" +
+        failed);
+}
+
+}  // namespace
+
 Status SaveFile(Session& s, History& h, FileSide side, SaveMode mode, bool correctGroups,
                 Messages& said) {
   const bool squish = side == FileSide::Squish;
@@ -68,6 +99,7 @@ Status SaveFile(Session& s, History& h, FileSide side, SaveMode mode, bool corre
   if (corrections) h.Record(s, std::move(corrections), std::move(corrected));
   stamp = saved;
   h.MarkSaved(s, side);
+  if (squish) DeleteDoomedBases(s, h, said);
   said.Debug(squish ? "save squish end" : "save sqa end");
   return st;
 }

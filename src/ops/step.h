@@ -5,6 +5,7 @@
 // yet saved can be made again on the store read afresh from disk.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -19,20 +20,22 @@ namespace tv::ops {
 // flag or a field has after the step.
 struct FileEdit {
   enum class Kind : uint8_t {
-    ReadOnly,     // the subscription of `link` to area `tag` is read-only when `on`
-    Passthru,     // area `tag` is passthru when `on`
-    Subscribe,    // `link` is subscribed to area `tag`, read-only when `on`
-    Unsubscribe,  // `link` is no longer subscribed to area `tag`
-    Unpassive,    // `link` is no longer a passive link of area `tag`
-    Readdress,    // the subscription of `link` to area `tag` has the address `to` instead
-    Group,        // area `tag` has the group `group`
-    AddArea,      // `area` was added after the area `after` (first of all when empty)
-    RemoveArea,   // area `tag` was removed
-    Order,        // the areas stand in the order of `tags`
-    AddLink,      // the link record `record` was added
-    RemoveLink,   // the link record of `link` was removed
-    EditLink,     // the link record of `link` holds the password, name, groups and options of
-                  // `record`
+    ReadOnly,       // the subscription of `link` to area `tag` is read-only when `on`
+    Passthru,       // area `tag` is passthru when `on`
+    Subscribe,      // `link` is subscribed to area `tag`, read-only when `on`
+    Unsubscribe,    // `link` is no longer subscribed to area `tag`
+    Unpassive,      // `link` is no longer a passive link of area `tag`
+    Readdress,      // the subscription of `link` to area `tag` has the address `to` instead
+    Group,          // area `tag` has the group `group`
+    AddArea,        // `area` was added after the area `after` (first of all when empty)
+    RemoveArea,     // area `tag` was removed
+    Order,          // the areas stand in the order of `tags`
+    AddLink,        // the link record `record` was added
+    RemoveLink,     // the link record of `link` was removed
+    EditLink,       // the link record of `link` holds the password, name, groups and options of
+                    // `record`
+    Description,    // area `tag` has the description `text` (none when not `on`)
+    DefaultGroups,  // the default node groups are `table`
   };
   Kind kind = Kind::ReadOnly;
   std::string tag;
@@ -44,6 +47,8 @@ struct FileEdit {
   std::shared_ptr<const TAreaRec> area;
   std::shared_ptr<const TLinkRec> record;
   std::vector<std::string> tags;
+  std::string text;
+  std::array<uint8_t, 26> table{};
 };
 using FileEdits = std::vector<FileEdit>;
 

@@ -418,4 +418,9 @@ Status SafeWritePieces(const std::string& pathIn,
   return SafeSave(pathIn, options).Run(produce);
 }
 
+Status RemoveFileIfThere(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return Status::Ok();
+  return Status::Error("Cannot delete " + path + ": " + std::strerror(errno));
+}
+
 }  // namespace tv

@@ -65,6 +65,10 @@ Status SafeWritePieces(const std::string& path,
 // in at once.
 std::string LockPathFor(const std::string& path);
 
+// Removes the file `path` when there is one: Ok when it is gone (or never was); an error that
+// names it and the reason otherwise. For the message bases of areas that were deleted.
+Status RemoveFileIfThere(const std::string& path);
+
 // Holds the lock of `path` (LockPathFor) for as long as it lives, waiting while another process
 // holds it. Taken again in the same process it is already held: the saves of a batch run take it
 // inside the run's own hold.
