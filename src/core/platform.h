@@ -3,9 +3,13 @@
 // implementations: the Qt window, the console (batch mode) and the scripted one for tests.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/settings.h"
 
@@ -15,6 +19,29 @@ enum class Answer { Yes, No, Cancel };
 // The answers to "this file was changed by another program since it was read".
 enum class ChangedAnswer { Overwrite, Reload, Cancel };
 enum class FontKind { Window, Grid, GridBold };
+
+// The boxes of a group dialog: each letter's box 0 unticked, 1 ticked, 2 greyed (read-only
+// access), and the "All Groups" box. Letters without a box stay 0.
+struct GroupBoxes {
+  std::array<uint8_t, 26> boxes{};
+  uint8_t all = 0;
+  friend bool operator==(const GroupBoxes&, const GroupBoxes&) = default;
+};
+
+// A group dialog: one box "Group <letter>" per offered letter and the box "All Groups", preset
+// as given, three-state (greyed as the third) when `threeState`; the buttons' captions and the
+// result each gives (2 is Cancel, also for the close box).
+struct GroupDialog {
+  std::string caption;
+  std::array<uint8_t, 26> offered{};
+  GroupBoxes preset;
+  bool threeState = false;
+  std::vector<std::pair<std::string, int>> buttons;
+};
+struct GroupAnswer {
+  int result = 2;
+  GroupBoxes boxes;  // as the operator left them
+};
 
 class Platform {
  public:
@@ -57,6 +84,23 @@ class Platform {
     for (int i = 0; i < 16; ++i) run += character;
     return TextWidth(run, font);
   }
+  // A group dialog (the choosers of the commands on links and groups). Cancel everywhere but
+  // in a window.
+  virtual GroupAnswer ChooseGroups(const GroupDialog& dialog) {
+    GroupAnswer a;
+    a.boxes = dialog.preset;
+    return a;
+  }
+  // An information box whose text may run to hundreds of lines (a list of tags): scrolled where
+  // it would not fit on the screen.
+  virtual void ShowLongMessage(const std::string& text) { ShowMessage(text); }
+  // A window that says how far a long piece of work has come ("Deleting echoareas 3 of 10"),
+  // shown or updated by each call until EndProgress; it takes no input.
+  virtual void ShowProgress(const std::string& caption, const std::string& text) {
+    (void)caption;
+    (void)text;
+  }
+  virtual void EndProgress() {}
   // The Options dialog filled with `shown`; `settingsPath` is shown too, read-only, so the sysop
   // knows which file it edits. `shown` with the dialog's values as confirmed with OK, or nullopt
   // (Cancel, Escape).

@@ -16,12 +16,8 @@
 
 namespace tv::ops {
 
-// The boxes of a group dialog as the operator left them: each letter's box 0 unticked, 1 ticked,
-// 2 greyed (read-only access); `all` the "All Groups" box. Letters without a box stay 0.
-struct GroupBoxes {
-  std::array<uint8_t, 26> boxes{};
-  uint8_t all = 0;
-};
+// The group dialogs' boxes (core/platform.h) as the commands read them.
+using tv::GroupBoxes;
 
 // The letters a group dialog offers: the groups of the areas, and those of `extra` too (the
 // groups a link or the default table already names).

@@ -36,6 +36,7 @@ class MainGrids {
   ops::History history;
 
   Session& session() { return s_; }
+  const Session& session() const { return s_; }
 
   // The start-up's grid steps: the link index (unless `linkIndexBuilt`: the start-up built it
   // after reading), the column widths of the texts, both fills, the areas page active. Also

@@ -55,6 +55,17 @@ std::optional<Settings> ScriptedPlatform::OptionsDialog(const Settings& shown,
   return v;
 }
 
+GroupAnswer ScriptedPlatform::ChooseGroups(const GroupDialog& dialog) {
+  groupDialogs.push_back(dialog);
+  GroupAnswer a;
+  a.boxes = dialog.preset;
+  if (groupAnswers.empty()) return a;
+  const std::function<int(GroupBoxes&)> answer = std::move(groupAnswers.front());
+  groupAnswers.pop_front();
+  a.result = answer(a.boxes);
+  return a;
+}
+
 int ScriptedPlatform::TextWidth(std::string_view text, FontKind) { return FixedTextWidth(text); }
 
 }  // namespace tv

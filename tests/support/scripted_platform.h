@@ -28,13 +28,19 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> clipboard;        // every text put on the clipboard
   std::vector<std::string> launched;         // command lines started
   std::vector<std::string> urls;             // URLs opened
+  std::vector<GroupDialog> groupDialogs;     // every group dialog shown
+  std::vector<std::string> longMessages;     // ShowLongMessage texts
+  std::vector<std::string> progress;         // every ShowProgress text, "" for EndProgress
 
   // Queued input.
   std::deque<Answer> answers;                     // for Confirm
   std::deque<ChangedAnswer> changeAnswers;        // for AskFileChanged
   std::deque<std::optional<std::string>> inputs;  // for InputBox; nullopt = Cancel
   std::deque<std::optional<std::string>> files;   // for both file dialogs; nullopt = Cancel
-  int launchResult = 0;                           // what every Launch returns (0: started)
+  // For ChooseGroups: each entry changes the boxes shown and gives the result (the button);
+  // an empty queue cancels.
+  std::deque<std::function<int(GroupBoxes&)>> groupAnswers;
+  int launchResult = 0;  // what every Launch returns (0: started)
   // For OptionsDialog: each entry changes the values shown and says whether OK was pressed;
   // an empty queue cancels.
   std::deque<std::function<bool(Settings&)>> optionAnswers;
@@ -65,6 +71,12 @@ class ScriptedPlatform : public Platform {
     urls.push_back(url);
     return true;
   }
+  GroupAnswer ChooseGroups(const GroupDialog& dialog) override;
+  void ShowLongMessage(const std::string& text) override { longMessages.push_back(text); }
+  void ShowProgress(const std::string&, const std::string& text) override {
+    progress.push_back(text);
+  }
+  void EndProgress() override { progress.emplace_back(); }
   // 7 pixels per UTF-8 code point, whatever the font.
   int TextWidth(std::string_view text, FontKind font) override;
   std::optional<Settings> OptionsDialog(const Settings& shown,
