@@ -1,6 +1,7 @@
 #include "ops/save.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_set>
 
 #include "config/load.h"
@@ -43,6 +44,12 @@ std::unique_ptr<Composite> GroupCorrections(const Store& st) {
 
 namespace {
 
+// A message-base file's area path: the file without its extension.
+std::string BasePath(const std::string& file) {
+  const size_t dot = file.rfind('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
 // The message-base files of the areas the steps done removed, now that squish.cfg no longer
 // names those areas; the files of an area created again with the same path stay.
 void DeleteDoomedBases(Session& s, History& h, Messages& said) {
@@ -50,16 +57,31 @@ void DeleteDoomedBases(Session& s, History& h, Messages& said) {
   if (files.empty()) return;
   std::unordered_set<std::string> inUse;
   for (const auto& a : s.store.AreaList) inUse.insert(a->Path);
+  // The files come sorted, an area's together: the window counts areas, a few times a second.
+  size_t areas = 0;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (i == 0 || BasePath(files[i]) != BasePath(files[i - 1])) ++areas;
   std::string failed;
-  size_t failures = 0;
-  for (const std::string& file : files) {
-    const size_t dot = file.rfind('.');
-    if (dot != std::string::npos && inUse.count(file.substr(0, dot))) continue;
+  size_t failures = 0, area = 0;
+  auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
+    if (i == 0 || BasePath(file) != BasePath(files[i - 1])) {
+      ++area;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - shown >= std::chrono::milliseconds(100) || area == areas) {
+        s.platform.ShowProgress("Delete Echoarea(s)", "Deleting echoareas " + std::to_string(area) +
+                                                          " of " + std::to_string(areas));
+        shown = now;
+      }
+    }
+    if (inUse.count(BasePath(file))) continue;
     if (Status st = RemoveFileIfThere(file); !st.ok()) {
       said.Log(st.message());
       if (failures++ < 10) failed += "\r" + file;
     }
   }
+  s.platform.EndProgress();
   if (failures > 10) failed += "\r... and " + std::to_string(failures - 10) + " more (see the log)";
   if (failures > 0)
     said.Warning(

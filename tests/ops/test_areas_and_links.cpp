@@ -390,6 +390,9 @@ TEST(AreasAndLinks, MessageBasesGoWithTheSave) {
   e.h.Redo(e.s);
   ASSERT_FALSE(CreateArea(e.s, e.h, {"TWO.AGAIN", e.dir / "TWO"}).Refused());
   ASSERT_TRUE(Save(e.s, e.h, SaveWhat::Squish, said).ok());
+  // The window says how far the deletion has come, by areas.
+  EXPECT_EQ(e.platform.progress, (std::vector<std::string>{"Deleting echoareas 1 of 3",
+                                                           "Deleting echoareas 3 of 3", ""}));
   for (const std::string& ext : AreaBaseExtensions()) {
     EXPECT_FALSE(tvtest::Exists(base("ONE", ext.c_str()))) << ext;
     EXPECT_FALSE(tvtest::Exists(base("THREE", ext.c_str()))) << ext;
