@@ -3,19 +3,23 @@
 // a module loaded only then, so a batch run (often from cron, on a hub's files) never loads Qt.
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/command_line.h"
 #include "cli/console_platform.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "startup/install_layout.h"
 #include "startup/startup.h"
+#include "sys/file_read.h"
 #include "sys/heap_steps.h"
 #ifdef TALLIVAR_WITH_GUI
 #include <dlfcn.h>
@@ -35,14 +39,19 @@ namespace {
   ::_exit(code);
 }
 
-[[noreturn]] void RunConsole(const char* argv0, tv::RunMode mode,
+[[noreturn]] void RunConsole(const std::string& settings, tv::RunMode mode,
                              const std::vector<std::string>& params) {
   tv::SetLargeHeapSteps(true);  // the run ends with its start-up
   tv::ConsolePlatform platform;
-  tv::Session session(
-      platform, tv::LocateSettingsFile(tv::ExecutablePath(argv0), tv::SettingsEnv::FromProcess()));
+  tv::Session session(platform, settings);
   const tv::StartupResult r = tv::Startup(session, params, tv::ReadForStartup(session, mode));
   ExitNow(r.exitCode);
+}
+
+// The settings file of the run: the one --config names, else the one the lookup finds.
+std::string SettingsFile(const char* argv0, const tv::CommandLine& cl) {
+  if (!cl.config.empty()) return cl.config;
+  return tv::LocateSettingsFile(tv::ExecutablePath(argv0), tv::SettingsEnv::FromProcess());
 }
 
 #ifdef TALLIVAR_WITH_GUI
@@ -100,10 +109,21 @@ int main(int argc, char** argv) {
   // process without a word.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> params(argv + 1, argv + argc);
-  const tv::RunMode mode = tv::ChooseMode(params);
+  const tv::CommandLine cl = tv::ParseCommandLine(params);
+  const tv::RunMode mode = tv::ChooseMode(cl);
+  if (mode == tv::RunMode::Help) {
+    std::fputs((cl.help ? tv::InterfaceHelp() : tv::VersionText()).c_str(), stdout);
+    return 0;
+  }
+  // A settings file named outright must be there: a new one would name configuration files of
+  // its own directory, another node's or none.
+  if (mode != tv::RunMode::Usage && !cl.config.empty() && !tv::FileExists(cl.config)) {
+    std::fprintf(stderr, "Error open file %s: %s\n", cl.config.c_str(), std::strerror(ENOENT));
+    return 1;
+  }
 #ifdef TALLIVAR_WITH_GUI
   // A command line it does not take gets its answer on the console, with no window.
   if (mode == tv::RunMode::Window) return RunWindow(argc, argv);
 #endif
-  RunConsole(argv[0], mode, params);
+  RunConsole(SettingsFile(argv[0], cl), mode, params);
 }

@@ -1,6 +1,7 @@
 // The password list (real passwords of links written as "*" in sqafix.cfg) and the operator's
 // notes file. Both are read at the end of start-up; the list also takes the password of a
 // newly joined link.
+#include <algorithm>
 #include <unordered_map>
 
 #include "config/line_ends.h"
@@ -165,6 +166,53 @@ Status AppendPassword(Session& s, TLinkRec& link, Messages& out) {
   if (!lock.status().ok()) return lock.status();
   for (int attempt = 0;; ++attempt) {
     Status st = AppendPasswordOnce(s, link, path, out);
+    if (!st.foreignChange() || attempt == 3) return st;
+  }
+}
+
+namespace {
+
+Status RemovePasswordLinesOnce(const Session& s, const std::vector<TFidoAddr>& links,
+                               const std::string& path, bool& removed, Messages& said) {
+  std::string bytes, why;
+  FileStamp read;
+  if (!ReadWholeFile(path, bytes, &read, &why)) {
+    said.Log("Error open passwordlist file " + path + ": " + why, path);
+    return Status::Ok();
+  }
+  std::string out;
+  out.reserve(bytes.size());
+  FileShape shape;
+  ForEachLine(bytes, false, shape, [&](std::string_view l, LineEnd eol) {
+    const std::string_view t = TrimLine(l);
+    size_t pos = 0;
+    const TAreaLink addr = t.empty() || t[0] == ';' ? TAreaLink(kInvalidAddr)
+                                                    : ParseLink(NextWord(t, pos), s.store.MainAddr);
+    if (!addr.IsInvalid() && std::find(links.begin(), links.end(), addr.Addr()) != links.end()) {
+      removed = true;
+      return;
+    }
+    out += l;
+    out += EolText(eol);
+  });
+  if (!removed) return Status::Ok();
+  SaveOptions options;
+  options.lock = true;
+  options.expected = &read;
+  return SafeWriteFile(path, out, options);
+}
+
+}  // namespace
+
+Status RemovePasswordLines(const Session& s, const std::vector<TFidoAddr>& links, Messages& out) {
+  if (links.empty() || !s.settings.PasswordlistTouch || !s.store.PwdListSet) return Status::Ok();
+  const std::string& path = s.store.PwdListFile;
+  SaveLock lock(path);
+  if (!lock.status().ok()) return lock.status();
+  for (int attempt = 0;; ++attempt) {
+    bool removed = false;
+    Status st = RemovePasswordLinesOnce(s, links, path, removed, out);
+    if (st.ok() && removed) out.Log("Remove the killed links' lines of " + path, path);
     if (!st.foreignChange() || attempt == 3) return st;
   }
 }

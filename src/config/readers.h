@@ -94,6 +94,10 @@ void ReadNotesText(Session& s, std::string_view bytes, Messages& out);
 // when PasswordlistTouch and PwdListSet are on. A list that cannot be opened gives only a log
 // line and Ok; an error Status is a failed write, for the caller to show.
 Status AppendPassword(Session& s, TLinkRec& link, Messages& out);
+// Removes the lines of `links` from the password list (the links were killed and sqafix.cfg
+// no longer holds them), when PasswordlistTouch and PwdListSet are on; every other line stays
+// as it was. Under the list's lock, read again and written safely.
+Status RemovePasswordLines(const Session& s, const std::vector<TFidoAddr>& links, Messages& out);
 
 // Small text helpers shared by the readers.
 // Drops leading and trailing blanks and control characters (bytes 0..32).

@@ -104,21 +104,27 @@ Outcome CreateArea(Session& s, History& h, const NewArea& in) {
 }
 
 Change DeleteAreas(Session& s, History& h, AreaSpan span) {
-  const int first = std::max(span.first, 0);
-  const int last = std::min(span.last, s.store.AreaCount() - 1);
+  std::vector<int> areas;
+  for (int i = std::max(span.first, 0); i <= std::min(span.last, s.store.AreaCount() - 1); ++i)
+    areas.push_back(i);
+  return DeleteAreasAt(s, h, std::move(areas));
+}
+
+Change DeleteAreasAt(Session& s, History& h, std::vector<int> areas) {
+  std::sort(areas.begin(), areas.end());
+  areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
+  std::erase_if(areas, [&](int i) { return !ValidArea(s.store, i); });
   std::string line = "Delete echoarea(a) ";
-  std::vector<int> indices;
-  for (int i = last; i >= first; --i) {
-    line += s.store.Area(i).Tag;
+  for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
+    line += s.store.Area(*it).Tag;
     line += ' ';
-    indices.push_back(i);
   }
-  if (indices.empty()) {
+  if (areas.empty()) {
     s.log.Line(line);  // written even when no row counted
     return {};
   }
   return h.Do(s, std::make_unique<Composite>("Delete areas",
-                                             RemoveAreas(std::move(indices), AreaBaseExtensions()),
+                                             RemoveAreas(std::move(areas), AreaBaseExtensions()),
                                              std::vector<std::string>{std::move(line)}));
 }
 

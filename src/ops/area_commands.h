@@ -54,6 +54,8 @@ Outcome CreateArea(Session& s, History& h, const NewArea& area);
 // blank, the last area first. Their message-base files are deleted by the save of squish.cfg
 // that drops them (SaveFile), unless the deletion is undone first.
 Change DeleteAreas(Session& s, History& h, AreaSpan areas);
+// The same for any areas (indices into AreaList), logged from the last to the first.
+Change DeleteAreasAt(Session& s, History& h, std::vector<int> areas);
 // The areas an area-manager unsubscribe list names ("-TAG", a blank and a comment after it),
 // each logged "Delete area <tag> by list"; their bases stay. `removed` gets the tags removed.
 Change DeleteAreasByList(Session& s, History& h, std::string_view list,

@@ -88,6 +88,10 @@ struct Change {
   // areas; and the files an undo takes back off that list.
   std::vector<std::string> basesDoomed;
   std::vector<std::string> basesSpared;
+  // Links whose lines in the password list are to go once sqafix.cfg no longer holds the
+  // links (removed link records), and those an undo brings back.
+  std::vector<TFidoAddr> passwordsDoomed;
+  std::vector<TFidoAddr> passwordsSpared;
 
   LogLines log;
   std::string logPrefix;  // "Undo " or "Redo " before each line; empty for a command

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "config/readers.h"
+
 namespace tv::ops {
 
 Change History::Do(Session& s, std::unique_ptr<Composite> command) {
@@ -18,7 +20,7 @@ Change History::Record(Session& s, std::unique_ptr<Composite> command, Change ma
 Change History::Keep(Session& s, std::unique_ptr<Composite> command, Change c) {
   AfterChange(s, c);
   if (!c.Any()) return c;
-  NoteBases(c);
+  NoteBases(s, c);
   // The undone steps can no longer be redone: the store goes another way now.
   while (steps_.size() > index_) {
     bytes_ -= steps_.back().step->Bytes();
@@ -50,14 +52,39 @@ Change History::Go(Session& s, bool forward) {
   c.squish = e.squish ? SideAt(cleanSquish_, index_, &Entry::squish) : Side::Untouched;
   c.sqa = e.sqa ? SideAt(cleanSqa_, index_, &Entry::sqa) : Side::Untouched;
   AfterChange(s, c);
-  NoteBases(c);
+  NoteBases(s, c);
   return c;
 }
 
-void History::NoteBases(const Change& c) {
+void History::NoteBases(Session& s, const Change& c) {
   for (const std::string& f : c.basesDoomed) ++doomed_[f];
   for (const std::string& f : c.basesSpared)
     if (auto it = doomed_.find(f); it != doomed_.end() && --it->second == 0) doomed_.erase(it);
+  for (const TFidoAddr& a : c.passwordsDoomed) ++passwordsDoomed_[AddrPack(a)];
+  for (const TFidoAddr& a : c.passwordsSpared) {
+    const uint64_t key = AddrPack(a);
+    if (auto it = passwordsDoomed_.find(key); it != passwordsDoomed_.end()) {
+      if (--it->second == 0) passwordsDoomed_.erase(it);
+    } else if (passwordsDropped_.erase(key)) {
+      // The link is back, but a save took its line out of the password list: it goes back in.
+      if (TLinkRec* rec = s.store.LinkList.Find(a)) {
+        Messages said;
+        if (Status st = AppendPassword(s, *rec, said); !st.ok()) said.Warning(st.message());
+        Speak(s, said);
+      }
+    }
+  }
+}
+
+std::vector<TFidoAddr> History::TakeDoomedPasswords() {
+  std::vector<TFidoAddr> links;
+  for (const auto& [key, count] : passwordsDoomed_) links.push_back(AddrUnpack(key));
+  passwordsDoomed_.clear();
+  return links;
+}
+
+void History::DroppedPasswords(const std::vector<TFidoAddr>& links) {
+  for (const TFidoAddr& a : links) passwordsDropped_.insert(AddrPack(a));
 }
 
 std::vector<std::string> History::TakeDoomedBases() {
@@ -81,6 +108,8 @@ void History::Reset(Session& s) {
   cleanSquish_ = cleanSqa_ = 0;
   bytes_ = 0;
   doomed_.clear();
+  passwordsDoomed_.clear();
+  passwordsDropped_.clear();
   SetChangeFlags(s.store, Side::Saved, Side::Saved);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ops/change.h"
@@ -47,6 +48,11 @@ class History {
   // of its areas' files go), handed over once: the save of squish.cfg that drops those areas
   // deletes them.
   std::vector<std::string> TakeDoomedBases();
+  // Likewise the links whose password-list lines go with the save of sqafix.cfg that drops
+  // them; the save says which lines it removed (DroppedPasswords), so that an undo that brings
+  // such a link back puts its line back too (the NODE line may name the list for it, "*").
+  std::vector<TFidoAddr> TakeDoomedPasswords();
+  void DroppedPasswords(const std::vector<TFidoAddr>& links);
 
   bool CanUndo() const { return index_ > 0; }
   bool CanRedo() const { return index_ < steps_.size(); }
@@ -79,14 +85,16 @@ class History {
   long& Clean(FileSide side) { return side == FileSide::Squish ? cleanSquish_ : cleanSqa_; }
   void DropOldest();
   void Bound();
-  void NoteBases(const Change& c);
+  void NoteBases(Session& s, const Change& c);
 
   std::deque<Entry> steps_;
   size_t index_ = 0;
   long cleanSquish_ = 0;
   long cleanSqa_ = 0;
   size_t bytes_ = 0;
-  std::unordered_map<std::string, int> doomed_;  // each file, and how many removals doom it
+  std::unordered_map<std::string, int> doomed_;        // each file, and how many removals doom it
+  std::unordered_map<uint64_t, int> passwordsDoomed_;  // packed addresses, likewise
+  std::unordered_set<uint64_t> passwordsDropped_;      // lines a save removed
   size_t maxSteps_;
   size_t maxBytes_;
 };

@@ -69,6 +69,7 @@ class LinkRecordStep final : public Step {
         c.addedLinks.push_back(addr_);
       }
       Touch(*held_, c);
+      if (!adds_ && !held_->Password.empty()) c.passwordsSpared.push_back(addr_);
       st.LinkList.Add(std::move(held_));
       return;
     }
@@ -76,6 +77,9 @@ class LinkRecordStep final : public Step {
     Touch(st.LinkList[i], c);
     held_ = st.LinkList.Take(i);
     if (adds_) st.MaxNodeAddrLen = nodeAddrLen_;
+    // A removed link leaves no password behind in the list either, once a save has dropped
+    // its NODE line.
+    if (!adds_ && !held_->Password.empty()) c.passwordsDoomed.push_back(addr_);
   }
 
   std::unique_ptr<TLinkRec> held_;

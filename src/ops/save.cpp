@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "config/load.h"
+#include "config/readers.h"
 #include "core/settings.h"
 #include "sys/safefile.h"
 
@@ -90,6 +91,20 @@ void DeleteDoomedBases(Session& s, History& h, Messages& said) {
         failed);
 }
 
+// The password-list lines of the links the steps done removed, now that sqafix.cfg no longer
+// holds them; a link joined again since keeps its line.
+void DropDoomedPasswords(Session& s, History& h, Messages& said) {
+  std::vector<TFidoAddr> links = h.TakeDoomedPasswords();
+  std::erase_if(links, [&](const TFidoAddr& a) { return s.store.LinkList.Find(a) != nullptr; });
+  if (links.empty()) return;
+  if (Status st = RemovePasswordLines(s, links, said); !st.ok()) {
+    said.Log(st.message());
+    said.Warning(st.message());
+    return;
+  }
+  h.DroppedPasswords(links);
+}
+
 }  // namespace
 
 Status SaveFile(Session& s, History& h, FileSide side, SaveMode mode, bool correctGroups,
@@ -121,7 +136,10 @@ Status SaveFile(Session& s, History& h, FileSide side, SaveMode mode, bool corre
   if (corrections) h.Record(s, std::move(corrections), std::move(corrected));
   stamp = saved;
   h.MarkSaved(s, side);
-  if (squish) DeleteDoomedBases(s, h, said);
+  if (squish)
+    DeleteDoomedBases(s, h, said);
+  else
+    DropDoomedPasswords(s, h, said);
   said.Debug(squish ? "save squish end" : "save sqa end");
   return st;
 }

@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include "cli/batch.h"
+#include "cli/commands.h"
 #include "config/load.h"
 
 namespace tv {
@@ -17,16 +18,23 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
 
 }  // namespace
 
+RunMode ChooseMode(const CommandLine& cl) {
+  if (!cl.error.empty()) return RunMode::Usage;
+  if (cl.help || cl.version) return RunMode::Help;
+  if (cl.command != Command::None) return RunMode::Command;
+  if (IsUsageError(cl.operands)) return RunMode::Usage;
+  return cl.operands.size() > 2 ? RunMode::Batch : RunMode::Window;
+}
+
 RunMode ChooseMode(const std::vector<std::string>& params) {
-  if (IsUsageError(params)) return RunMode::Usage;
-  return params.size() > 2 ? RunMode::Batch : RunMode::Window;
+  return ChooseMode(ParseCommandLine(params));
 }
 
 StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex,
                               const std::function<void(const Settings&)>& settingsRead) {
   StartupReading r;
   r.mode = mode;
-  if (mode == RunMode::Usage) return r;
+  if (mode == RunMode::Usage || mode == RunMode::Help) return r;
   SplitIniPath(s.ini.path(), s.exeDir, s.baseName);
   // There is no log yet: its path is a setting.
   r.settings = CheckSettingsFile(s.ini);
@@ -54,9 +62,17 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params) {
 }
 
 StartupResult Startup(Session& s, const std::vector<std::string>& params, StartupReading reading) {
+  const CommandLine cl = ParseCommandLine(params);
   if (reading.mode == RunMode::Usage) {
-    s.platform.ShowError(CommandLineHelp());
+    // The interface's own errors get its help; a command line of the batch mode's form the
+    // batch mode's.
+    s.platform.ShowError(cl.error.empty() ? CommandLineHelp()
+                                          : "tallivar: " + cl.error + "\n\n" + InterfaceHelp());
     return {false, 2};
+  }
+  if (reading.mode == RunMode::Help) {
+    s.platform.ShowMessage(cl.help ? InterfaceHelp() : VersionText());
+    return {false, 0};
   }
   if (!reading.settings.ok()) {
     s.platform.ShowError(reading.settings.message());
@@ -74,8 +90,9 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params, Startu
   s.platform.SetTitle(ApplicationTitle(s));
 
   s.log.Debug("param zone");
-  if (reading.mode == RunMode::Batch) return {false, RunBatch(s, params)};
-  if (!params.empty()) {
+  if (reading.mode == RunMode::Batch) return {false, RunBatch(s, cl.operands)};
+  if (reading.mode == RunMode::Command) return {false, RunCommand(s, cl)};
+  if (!cl.operands.empty()) {
     s.log.Line("Show command-line help");
     s.platform.ShowMessage(CommandLineHelp());
   }

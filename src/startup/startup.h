@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "core/message.h"
 #include "core/session.h"
 #include "sys/status.h"
@@ -17,10 +18,15 @@ namespace tv {
 // read. The executable chooses once and runs the window or the console; the start-up follows
 // the choice.
 enum class RunMode {
-  Window,  // two parameters or fewer: the window (with the command-line help for one or two)
-  Batch,   // more than two, led by +RO or -RO: the batch mode on the console
-  Usage,   // a command line this program does not take (IsUsageError): help, exit code 2
+  Window,   // two parameters or fewer: the window (with the command-line help for one or two)
+  Batch,    // more than two, led by +RO or -RO: the batch mode on the console
+  Command,  // a command of the interface of "--" options (cli/command_line.h) on the console
+  Help,     // --help or --version: said on standard output, nothing read
+  Usage,    // a command line this program does not take: help on standard error, exit code 2
 };
+// The parameters of the window and the batch mode are what is left once the "--" options are
+// taken out (CommandLine::operands).
+RunMode ChooseMode(const CommandLine& cl);
 RunMode ChooseMode(const std::vector<std::string>& params);
 
 struct StartupResult {

@@ -201,23 +201,37 @@ TEST(BatchMode, LongWordsAreReportedOnStandardError) {
 // the help on standard error, exit code 2, and nothing read or written (not even the settings
 // file or the log). Parameters beginning with "--" get the same answer.
 TEST(BatchMode, MisspeltCommandsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"+R0", "2:10/5", "*"},
-      {"RO", "2:10/5", "*"},
-      {"--RO", "2:10/5", "*"},
-      {"+RO", "2:10/5", "*", "--va"},
-      {"--help"},
-      {"-RO", "--link=2:10/5"},
+  struct Case {
+    std::vector<std::string> args;
+    std::string help;  // how standard error begins
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args[0]);
+  const std::string batchHelp = "Tallivar может работать из командной строки";
+  const std::vector<Case> cases = {
+      {{"+R0", "2:10/5", "*"}, batchHelp},
+      {{"RO", "2:10/5", "*"}, batchHelp},
+      // Parameters of "--" belong to the program's own interface, which names what it lacks.
+      {{"--RO", "2:10/5", "*"}, "tallivar: unknown option --RO\n"},
+      {{"+RO", "2:10/5", "*", "--va"}, "tallivar: unknown option --va\n"},
+      {{"-RO", "--link=2:10/5"}, "tallivar: unknown option --link=2:10/5\n"},
+      {{"--kill-link"}, "tallivar: --kill-link takes 1 operand, not 0\n"},
+      {{"--kill-link", "5", "--group", "A"},
+       "tallivar: option --group does not go with --kill-link\n"},
+      {{"--join-link", "5"}, "tallivar: --join-link needs --password\n"},
+      {{"--kill-link", "5", "--delete-areas", "X"},
+       "tallivar: one command at a time: --kill-link and --delete-areas\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
     Node node;
     const std::string ini = ReadFile(node.dir / "tallivar.ini");
-    const auto r = node.Run(args);
+    const auto r = node.Run(c.args);
     EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err.starts_with("Tallivar может работать из командной строки")) << r.err;
-    EXPECT_NE(r.err.find("\n   +RO <link> <areasmask> [-v[a]]\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.starts_with(c.help)) << r.err;
+    if (c.help == batchHelp)
+      EXPECT_NE(r.err.find("\n   +RO <link> <areasmask> [-v[a]]\n"), std::string::npos) << r.err;
+    else
+      EXPECT_NE(r.err.find("\nUsage: tallivar [--config FILE]"), std::string::npos) << r.err;
     EXPECT_EQ(node.Squish(), kSquish);
     EXPECT_FALSE(tvtest::Exists(node.dir / "squish.bak"));
     EXPECT_EQ(ReadFile(node.dir / "tallivar.ini"), ini);

@@ -309,6 +309,27 @@ TEST(AreasAndLinks, KillTakesEveryEntry) {
   EXPECT_EQ(e.Bytes(), before);
 }
 
+// A killed link's password-list line goes with the save of sqafix.cfg that drops its NODE
+// line; an undo after that save puts both back.
+TEST(AreasAndLinks, KillTakesThePasswordListLineAtTheSave) {
+  OpsEnv e;
+  const std::string list = e.dir / "passwords.lst";
+  tvtest::WriteFile(list, "2:450/10 pw10\r\n2:450/20 pw20\r\n");
+  e.s.store.PwdListFile = list;
+  e.s.store.PwdListSet = true;
+  e.s.settings.PasswordlistTouch = true;
+  KillLink(e.s, e.h, A(2, 450, 10));
+  EXPECT_EQ(tvtest::ReadFile(list), "2:450/10 pw10\r\n2:450/20 pw20\r\n");  // not yet
+  tv::Messages said;
+  ASSERT_TRUE(Save(e.s, e.h, SaveWhat::Both, said).ok());
+  EXPECT_EQ(tvtest::ReadFile(list), "2:450/20 pw20\r\n");
+  EXPECT_EQ(tvtest::ReadFile(e.dir / "sqafix.cfg").find("2:450/10"), std::string::npos);
+  e.h.Undo(e.s);
+  EXPECT_EQ(tvtest::ReadFile(list), "2:450/20 pw20\r\n2:450/10 pw10\r\n");
+  ASSERT_TRUE(Save(e.s, e.h, SaveWhat::Both, said).ok());
+  EXPECT_NE(NodeLineOf(e, "2:450/10"), "");
+}
+
 // The default node groups, with the file's statement ABc and areas of groups A, B and D: D
 // ticked gives ABcD; "All Groups" gives every listed or used group in full.
 TEST(AreasAndLinks, DefaultNodeGroups) {
