@@ -73,7 +73,7 @@ case "${1:-}" in
     asan="${TALLIVAR_ASAN_BUILD_DIR:-$here/build-asan}"
     sanitized_build "$asan" -DTALLIVAR_SANITIZE=ON -DTALLIVAR_TSAN=OFF -- \
       tallivar tallivar_window test_sys test_model test_core test_config test_ops test_ui test_cli \
-      test_startup test_qt test_gui_run
+      test_startup test_qt
     if ! sanitizer_works "$asan/tests/test_core"; then
       echo "LeakSanitizer cannot run here; the sanitized tests run without leak checks." >&2
       export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0

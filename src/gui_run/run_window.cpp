@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/session.h"
-#include "gui_run/session_bus.h"
 #include "startup/install_layout.h"
 #include "startup/startup.h"
 #include "sys/heap_steps.h"
@@ -48,7 +47,6 @@ void FillTheScreen(QWidget& window) {
 int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
-  SeeToSessionBus();
   // Fontconfig reads its configuration and its lists of fonts the first time a font is asked
   // for, milliseconds of the window's construction; read beside the application's start, they
   // are there when the window's first widget measures its font.
