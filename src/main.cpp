@@ -16,7 +16,6 @@
 #include "core/settings.h"
 #include "startup/install_layout.h"
 #include "startup/startup.h"
-#include "sys/heap_steps.h"
 #ifdef TALLIVAR_WITH_GUI
 #include <dlfcn.h>
 #endif
@@ -37,7 +36,6 @@ namespace {
 
 [[noreturn]] void RunConsole(const char* argv0, tv::RunMode mode,
                              const std::vector<std::string>& params) {
-  tv::SetLargeHeapSteps(true);  // the run ends with its start-up
   tv::ConsolePlatform platform;
   tv::Session session(
       platform, tv::LocateSettingsFile(tv::ExecutablePath(argv0), tv::SettingsEnv::FromProcess()));

@@ -15,7 +15,6 @@
 #include "core/session.h"
 #include "startup/install_layout.h"
 #include "startup/startup.h"
-#include "sys/heap_steps.h"
 #include "sys/parallel.h"
 #include "ui/qt/first_paint.h"
 #include "ui/qt/grid_view.h"
@@ -55,7 +54,6 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
     StartWorkers(WorkerCount(8) - 1);
     FcInit();
   });
-  SetLargeHeapSteps(true);
   QtPlatform platform;
   Session session(platform,
                   LocateSettingsFile(ExecutablePath(argv[0]), SettingsEnv::FromProcess()));
@@ -114,7 +112,6 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   FinishStartup(session);
   if (made) made(window);
   window.show();
-  SetLargeHeapSteps(false);
   return app.exec();
 }
 
