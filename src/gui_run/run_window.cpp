@@ -91,10 +91,6 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
     FillTheScreen(window);
     memory.emplace(&window);
   }
-  // With the settings read the code page is settled: the characters the column widths are
-  // estimated from are measured while the files are read, unless the readers' conversions could
-  // meet the meters' in the code page's converter.
-  if (session.oem.ConvertsByTable()) window.grids().widths.MeasureAhead();
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
   // The help box for one or two parameters, or the reason the run ends.
