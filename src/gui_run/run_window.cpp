@@ -16,7 +16,6 @@
 #include "startup/install_layout.h"
 #include "startup/startup.h"
 #include "sys/parallel.h"
-#include "ui/qt/first_paint.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
@@ -33,12 +32,6 @@ std::thread Beside(const std::function<void()>& work) {
     work();
     return {};
   }
-}
-
-// Without a window manager (a bare X server) the maximised state alone does not size the
-// window; this gives it the screen's available area as well.
-void FillTheScreen(QWidget& window) {
-  if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
 }
 
 }  // namespace
@@ -61,36 +54,15 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   // The settings and both configuration files are read while the application starts (it opens
   // the display and loads the fonts); what the reading has to say waits for the application.
   StartupReading reading;
-  // Whether the window opens maximised, told as soon as the settings are read (false when they
-  // cannot be).
-  std::promise<bool> maximised;
   // The link index is built with the reading.
-  std::thread reader = Beside([&] {
-    bool told = false;
-    reading = ReadForStartup(session, RunMode::Window, true, [&](const Settings& settings) {
-      maximised.set_value(settings.Maximize);
-      told = true;
-    });
-    if (!told) maximised.set_value(false);
-  });
+  std::thread reader =
+      Beside([&] { reading = ReadForStartup(session, RunMode::Window, true); });
   QApplication app(argc, argv);
   // The icons are decoded beside the window's construction; the application's (shown by the
   // window from its native window on) is given before that is made.
   IconImages icons(MainWindow::IconNames());
   MainWindow window(session, MainWindow::kBeforeTheStore, nullptr, &icons);
   QApplication::setWindowIcon(icons.Icon(MainWindow::ApplicationIconName()));
-  // While the files are still being read: the window's native window (made otherwise by the
-  // maximised state or by show()) and the threads its first paint fills with.
-  window.winId();
-  UseFirstPaintThreads(window.areasView()->viewport());
-  // A maximised window takes its place now, so that the memory it is painted into is mapped
-  // while the files are read.
-  std::optional<WindowMemoryAhead> memory;
-  if (maximised.get_future().get()) {
-    window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    FillTheScreen(window);
-    memory.emplace(&window);
-  }
   for (std::thread* t : {&reader, &fonts})
     if (t->joinable()) t->join();
   // The help box for one or two parameters, or the reason the run ends.
@@ -104,7 +76,6 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());
   // The password list and the notes, which may be shown (and events handled) in a dialog.
-  memory.reset();
   FinishStartup(session);
   if (made) made(window);
   window.show();

@@ -22,8 +22,7 @@ RunMode ChooseMode(const std::vector<std::string>& params) {
   return params.size() > 2 ? RunMode::Batch : RunMode::Window;
 }
 
-StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex,
-                              const std::function<void(const Settings&)>& settingsRead) {
+StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex) {
   StartupReading r;
   r.mode = mode;
   if (mode == RunMode::Usage) return r;
@@ -42,7 +41,6 @@ StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex,
   } else {
     s.log = Log(std::string(), false, s.settings.Debug);
   }
-  if (settingsRead) settingsRead(s.settings);
   const ConfigsRead read = ReadConfigs(s, r.said, linkIndex);
   r.files = read.status;
   r.linkIndexBuilt = read.linkIndexBuilt;
