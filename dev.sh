@@ -16,7 +16,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="${TALLIVAR_BUILD_DIR:-$here/build}"
 # desktop-file-utils and man-db check the installed menu entry and manual page (a test).
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
-          libfontconfig-dev fonts-dejavu-core xvfb xauth desktop-file-utils man-db)
+          fonts-dejavu-core xvfb xauth desktop-file-utils man-db)
 
 # Installs the packages above and any named as arguments.
 install_missing() {

@@ -1,7 +1,5 @@
 #include "gui_run/run_window.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QScreen>
 #include <functional>
@@ -17,7 +15,6 @@
 #include "startup/startup.h"
 #include "sys/parallel.h"
 #include "ui/qt/grid_view.h"
-#include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
 
@@ -39,14 +36,6 @@ std::thread Beside(const std::function<void()>& work) {
 int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
-  // Fontconfig reads its configuration and its lists of fonts the first time a font is asked
-  // for, milliseconds of the window's construction; read beside the application's start, they
-  // are there when the window's first widget measures its font.
-  // The workers of the reading's shares are started beside it too.
-  std::thread fonts = Beside([] {
-    StartWorkers(WorkerCount(8) - 1);
-    FcInit();
-  });
   QtPlatform platform;
   Session session(platform,
                   LocateSettingsFile(ExecutablePath(argv[0]), SettingsEnv::FromProcess()));
@@ -58,13 +47,10 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   std::thread reader =
       Beside([&] { reading = ReadForStartup(session, RunMode::Window, true); });
   QApplication app(argc, argv);
-  // The icons are decoded beside the window's construction; the application's (shown by the
-  // window from its native window on) is given before that is made.
-  IconImages icons(MainWindow::IconNames());
-  MainWindow window(session, MainWindow::kBeforeTheStore, nullptr, &icons);
-  QApplication::setWindowIcon(icons.Icon(MainWindow::ApplicationIconName()));
-  for (std::thread* t : {&reader, &fonts})
-    if (t->joinable()) t->join();
+  MainWindow window(session, MainWindow::kBeforeTheStore);
+  // The start-up's message boxes, shown before the window, carry its icon too.
+  QApplication::setWindowIcon(window.windowIcon());
+  if (reader.joinable()) reader.join();
   // The help box for one or two parameters, or the reason the run ends.
   const bool linkIndexBuilt = reading.linkIndexBuilt;
   const StartupResult r = Startup(session, params, std::move(reading));

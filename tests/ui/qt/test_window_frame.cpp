@@ -15,7 +15,6 @@
 #include "core/session.h"
 #include "support/testutil.h"
 #include "ui/column_widths.h"
-#include "ui/qt/icon_images.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/window_test_env.h"
 
@@ -49,24 +48,6 @@ TEST(WindowFrame, CaptionPagesAndToolBar) {
                                 "ToolButton6", "|", "ToolButton8", "ToolButton3", "ToolButton10"}));
   EXPECT_EQ(hints, QStringList({"Save all configs", "Save Squish.Cfg as ...", "Find",
                                 "Extern util: Toss", "Options", "Information", "About"}));
-}
-
-// The windowed start's icons, decoded on a thread while the window is made, are the icons the
-// resources give, each for its own name, whichever is asked for first.
-TEST(WindowFrame, IconsDecodedAheadAreTheResourcesIcons) {
-  tvtest::App();
-  const std::vector<QString> names = tv::MainWindow::IconNames();
-  ASSERT_EQ(names.size(), 8u);
-  tv::IconImages icons(names);
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    const QImage ahead = icons.Icon(*it).pixmap(32).toImage();
-    EXPECT_FALSE(ahead.isNull()) << it->toStdString();
-    EXPECT_EQ(ahead, QIcon(*it).pixmap(32).toImage()) << it->toStdString();
-  }
-  // A name not decoded ahead is read when asked for.
-  tv::IconImages one({names[1]});
-  EXPECT_EQ(one.Icon(names[0]).pixmap(32).toImage(), QIcon(names[0]).pixmap(32).toImage());
-  EXPECT_NE(one.Icon(names[0]).pixmap(32).toImage(), one.Icon(names[1]).pixmap(32).toImage());
 }
 
 TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
