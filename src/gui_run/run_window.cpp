@@ -1,10 +1,7 @@
 #include "gui_run/run_window.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <functional>
-#include <future>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -13,8 +10,6 @@
 #include "core/session.h"
 #include "startup/install_layout.h"
 #include "startup/startup.h"
-#include "sys/parallel.h"
-#include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
 
@@ -33,25 +28,27 @@ std::thread Beside(const std::function<void()>& work) {
 
 }  // namespace
 
-int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
+int RunGui(int argc, char** argv) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
+  const std::string exe = ExecutablePath(argv[0]);
   QtPlatform platform;
-  Session session(platform,
-                  LocateSettingsFile(ExecutablePath(argv[0]), SettingsEnv::FromProcess()));
-  session.readme = InstalledReadme(DirectoryOf(ExecutablePath(argv[0])));
-  // The settings and both configuration files are read while the application starts (it opens
-  // the display and loads the fonts); what the reading has to say waits for the application.
+  Session session(platform, LocateSettingsFile(exe, SettingsEnv::FromProcess()));
+  session.readme = InstalledReadme(DirectoryOf(exe));
+
+  // The settings and both configuration files (with the link index) are read on one thread
+  // while the application opens the display and the window's widgets are made; the reading
+  // says nothing, and touches nothing the widgets use, until it is joined.
   StartupReading reading;
-  // The link index is built with the reading.
-  std::thread reader =
-      Beside([&] { reading = ReadForStartup(session, RunMode::Window, true); });
+  std::thread reader = Beside([&] { reading = ReadForStartup(session, RunMode::Window, true); });
   QApplication app(argc, argv);
   MainWindow window(session, MainWindow::kBeforeTheStore);
   // The start-up's message boxes, shown before the window, carry its icon too.
   QApplication::setWindowIcon(window.windowIcon());
   if (reader.joinable()) reader.join();
-  // The help box for one or two parameters, or the reason the run ends.
+
+  // What the reading has to say, the help box for one or two parameters, or the reason the run
+  // ends.
   const bool linkIndexBuilt = reading.linkIndexBuilt;
   const StartupResult r = Startup(session, params, std::move(reading));
   if (!r.runWindow) return r.exitCode;
@@ -63,7 +60,6 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   platform.SetTitle(window.applicationTitle());
   // The password list and the notes, which may be shown (and events handled) in a dialog.
   FinishStartup(session);
-  if (made) made(window);
   window.show();
   return app.exec();
 }
