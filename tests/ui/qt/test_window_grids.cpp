@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 
 #include "ui/qt/grid_model.h"
@@ -108,6 +112,25 @@ TEST(WindowGrids, ModelsPassTheModelTester) {
 // The colour at (x, y) of the view as painted.
 QColor Pixel(const QImage& img, QPoint p) { return img.pixelColor(p); }
 
+// `w` as the window shows it: painted now into the window's backing store, and copied out of it.
+QImage Painted(QWidget* w) {
+  w->repaint();
+  QWidget* window = w->window();
+  const auto* store = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+  if (store == nullptr) return {};
+  const qreal dpr = store->devicePixelRatio();
+  const QRect at(w->mapTo(window, QPoint(0, 0)) * dpr, w->size() * dpr);
+  return store->copy(at);
+}
+
+// The pixels in which two paintings of the same size differ.
+int Differing(const QImage& a, const QImage& b) {
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+  return differ;
+}
+
 // The areas grid as painted: the marks in their cells and number cells, over the cells as the
 // view draws them (their texts, the selection, the lines between them).
 TEST(WindowGrids, MarksArePaintedInTheirCells) {
@@ -182,6 +205,117 @@ TEST(WindowGrids, MarksArePaintedInTheirCells) {
   // The passthru bar is 7 pixels wide, the normal one 12.
   EXPECT_NE(Pixel(img, QPoint(numberRect(2).right() - 9, numberRect(2).center().y())), grey);
   EXPECT_EQ(Pixel(img, QPoint(numberRect(1).right() - 9, numberRect(1).center().y())), blue);
+}
+
+// The style's own drawing of every cell (the base delegate's) with the marks over it: the look
+// the grids' delegate keeps while drawing the texts itself.
+class StyleDrawnCells : public QStyledItemDelegate {
+ public:
+  explicit StyleDrawnCells(tv::GridView* v) : QStyledItemDelegate(v), v_(v) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    QStyledItemDelegate::paint(p, o, i);
+    tv::PaintCellMark(p, o.rect, v_->cellMark(i.row() + 1, i.column() + 1),
+                      o.state & QStyle::State_Selected);
+  }
+
+ private:
+  tv::GridView* v_;
+};
+
+// Our texts where the style puts them, in its colours: a selected block holding the read-only
+// cell and the current cell (its focus frame, drawn by the style), tags cut by a column narrower
+// than they are, an inactive window, and a font changed after the texts were laid out.
+TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.resize(1200, 400);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  tv::GridView* v = w.areasView();
+  v->setFocus();
+  const QAbstractItemModel* m = v->model();
+  v->selectionModel()->select(QItemSelection(m->index(0, 1), m->index(1, 3)),
+                              QItemSelectionModel::ClearAndSelect);
+  v->selectionModel()->setCurrentIndex(m->index(1, 2), QItemSelectionModel::NoUpdate);
+  v->horizontalHeader()->resizeSection(0, 40);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(v->hasFocus());
+  QAbstractItemDelegate* ours = v->itemDelegate();
+  auto* styles = new StyleDrawnCells(v);
+  QFont larger = v->font();
+  larger.setPointSizeF(larger.pointSizeF() * 1.5);
+  for (const QFont& font : {v->font(), larger}) {
+    for (const bool active : {true, false}) {
+      SCOPED_TRACE(font.toString().toStdString() + (active ? " active" : " inactive"));
+      v->setFont(font);
+      QPalette palette = v->palette();
+      palette.setCurrentColorGroup(active ? QPalette::Active : QPalette::Inactive);
+      if (!active) {
+        // A window left inactive: the texts take the inactive group's colours.
+        palette.setColor(QPalette::Inactive, QPalette::Text, QColor(60, 90, 120));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(250, 240, 10));
+        v->setPalette(palette);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QCoreApplication::processEvents();
+      }
+      v->setItemDelegate(ours);
+      const QImage drawn = Painted(v->viewport());
+      v->setItemDelegate(styles);
+      const QImage expected = Painted(v->viewport());
+      ASSERT_FALSE(drawn.isNull());
+      ASSERT_EQ(drawn.size(), expected.size());
+      EXPECT_EQ(Differing(drawn, expected), 0);
+      // Text was drawn: the Cyrillic description's cell holds more than its background.
+      const QRect desc = v->visualRect(m->index(0, m->columnCount() - 2));
+      const QRgb background = drawn.pixel(desc.topLeft() + QPoint(1, 1));
+      int inked = 0;
+      for (int y = desc.top(); y <= desc.bottom(); ++y)
+        for (int x = desc.left(); x <= desc.right(); ++x) inked += drawn.pixel(x, y) != background;
+      EXPECT_GT(inked, 50);
+      QApplication::setActiveWindow(&w);
+    }
+  }
+  v->setItemDelegate(ours);
+}
+
+// Counts the cells whose text the style is given to draw.
+class CellTexts : public QProxyStyle {
+ public:
+  explicit CellTexts(const QString& key) : QProxyStyle(key) {}
+  void drawControl(ControlElement e, const QStyleOption* o, QPainter* p,
+                   const QWidget* w) const override {
+    if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(o))
+      if (e == CE_ItemViewItem && !cell->text.isEmpty()) ++texts;
+    QProxyStyle::drawControl(e, o, p, w);
+  }
+  mutable int texts = 0;
+};
+
+// A screen of plain cells is drawn without the style laying out any text: the grids' delegate
+// draws them from its own layouts, all but the current cell's, under the focus frame.
+TEST(WindowGrids, PlainCellsAreDrawnFromTheirLayouts) {
+  WindowEnv env;
+  tv::MainWindow& w = env.Open();
+  w.resize(1200, 400);
+  w.show();
+  tv::GridView* v = w.areasView();
+  v->setFocus();
+  CellTexts style(QApplication::style()->name());
+  v->setStyle(&style);
+  QCoreApplication::processEvents();
+  style.texts = 0;
+  const QImage drawn = Painted(v->viewport());
+  EXPECT_LE(style.texts, 1);
+  // The texts are there all the same: the tag of the third area is drawn in its cell.
+  const QRect tag = v->visualRect(v->model()->index(2, 0));
+  const QRgb background = drawn.pixel(tag.topLeft() + QPoint(1, 1));
+  int inked = 0;
+  for (int y = tag.top(); y <= tag.bottom(); ++y)
+    for (int x = tag.left(); x <= tag.right(); ++x) inked += drawn.pixel(x, y) != background;
+  EXPECT_GT(inked, 30);
+  v->setStyle(nullptr);
 }
 
 TEST(WindowGrids, HeaderRowIsAsHighAsTheStylesHeader) {
