@@ -42,7 +42,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHeaderView>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTableView>
