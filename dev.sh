@@ -14,9 +14,11 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="${TALLIVAR_BUILD_DIR:-$here/build}"
-# desktop-file-utils and man-db check the installed menu entry and manual page (a test).
+# desktop-file-utils and man-db check the installed menu entry and manual page (a test);
+# libx11-dev and libxdamage-dev build the window benchmark, which watches the window from
+# outside.
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
-          libfontconfig-dev fonts-dejavu-core xvfb xauth desktop-file-utils man-db)
+          libx11-dev libxdamage-dev fonts-dejavu-core xvfb xauth desktop-file-utils man-db)
 
 # Installs the packages above and any named as arguments.
 install_missing() {
@@ -73,7 +75,7 @@ case "${1:-}" in
     asan="${TALLIVAR_ASAN_BUILD_DIR:-$here/build-asan}"
     sanitized_build "$asan" -DTALLIVAR_SANITIZE=ON -DTALLIVAR_TSAN=OFF -- \
       tallivar tallivar_window test_sys test_model test_core test_config test_ops test_ui test_cli \
-      test_startup test_qt test_gui_run
+      test_startup test_qt
     if ! sanitizer_works "$asan/tests/test_core"; then
       echo "LeakSanitizer cannot run here; the sanitized tests run without leak checks." >&2
       export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0

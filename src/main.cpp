@@ -20,7 +20,6 @@
 #include "startup/install_layout.h"
 #include "startup/startup.h"
 #include "sys/file_read.h"
-#include "sys/heap_steps.h"
 #ifdef TALLIVAR_WITH_GUI
 #include <dlfcn.h>
 #endif
@@ -41,7 +40,6 @@ namespace {
 
 [[noreturn]] void RunConsole(const std::string& settings, tv::RunMode mode,
                              const std::vector<std::string>& params) {
-  tv::SetLargeHeapSteps(true);  // the run ends with its start-up
   tv::ConsolePlatform platform;
   tv::Session session(platform, settings);
   const tv::StartupResult r = tv::Startup(session, params, tv::ReadForStartup(session, mode));

@@ -21,9 +21,6 @@ class CodePage {
   // Switches to another OEM page; false (keeping the old one) when iconv does not know it.
   bool Reopen(const std::string& oemName);
   const std::string& OemName() const { return oemName_; }
-  // Whether OemToUtf8 converts through its table (a page of one byte per character): then it
-  // may be called from several threads at once.
-  bool ConvertsByTable() const { return hasTable_; }
   std::string OemToUtf8(std::string_view oem) const;
   std::string Utf8ToOem(std::string_view utf8) const;
   // The text in the OEM page when the page has every one of its characters; otherwise nullopt,

@@ -1,26 +1,15 @@
 #include "gui_run/run_window.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
-#include <QScreen>
 #include <functional>
-#include <future>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "core/session.h"
-#include "gui_run/session_bus.h"
 #include "startup/install_layout.h"
 #include "startup/startup.h"
-#include "sys/heap_steps.h"
-#include "sys/parallel.h"
-#include "ui/qt/first_paint.h"
-#include "ui/qt/grid_view.h"
-#include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_platform.h"
 
@@ -37,71 +26,29 @@ std::thread Beside(const std::function<void()>& work) {
   }
 }
 
-// Without a window manager (a bare X server) the maximised state alone does not size the
-// window; this gives it the screen's available area as well.
-void FillTheScreen(QWidget& window) {
-  if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-}
-
 }  // namespace
 
-int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) {
+int RunGui(int argc, char** argv) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
-  SeeToSessionBus();
-  // Fontconfig reads its configuration and its lists of fonts the first time a font is asked
-  // for, milliseconds of the window's construction; read beside the application's start, they
-  // are there when the window's first widget measures its font.
-  // The workers of the reading's shares are started beside it too.
-  std::thread fonts = Beside([] {
-    StartWorkers(WorkerCount(8) - 1);
-    FcInit();
-  });
-  SetLargeHeapSteps(true);
+  const std::string exe = ExecutablePath(argv[0]);
   QtPlatform platform;
-  Session session(platform,
-                  LocateSettingsFile(ExecutablePath(argv[0]), SettingsEnv::FromProcess()));
-  session.readme = InstalledReadme(DirectoryOf(ExecutablePath(argv[0])));
-  // The settings and both configuration files are read while the application starts (it opens
-  // the display and loads the fonts); what the reading has to say waits for the application.
+  Session session(platform, LocateSettingsFile(exe, SettingsEnv::FromProcess()));
+  session.readme = InstalledReadme(DirectoryOf(exe));
+
+  // The settings and both configuration files (with the link index) are read on one thread
+  // while the application opens the display and the window's widgets are made; the reading
+  // says nothing, and touches nothing the widgets use, until it is joined.
   StartupReading reading;
-  // Whether the window opens maximised, told as soon as the settings are read (false when they
-  // cannot be).
-  std::promise<bool> maximised;
-  // The link index is built with the reading.
-  std::thread reader = Beside([&] {
-    bool told = false;
-    reading = ReadForStartup(session, RunMode::Window, true, [&](const Settings& settings) {
-      maximised.set_value(settings.Maximize);
-      told = true;
-    });
-    if (!told) maximised.set_value(false);
-  });
+  std::thread reader = Beside([&] { reading = ReadForStartup(session, RunMode::Window, true); });
   QApplication app(argc, argv);
-  // The icons are decoded beside the window's construction; the application's (shown by the
-  // window from its native window on) is given before that is made.
-  IconImages icons(MainWindow::IconNames());
-  MainWindow window(session, MainWindow::kBeforeTheStore, nullptr, &icons);
-  QApplication::setWindowIcon(icons.Icon(MainWindow::ApplicationIconName()));
-  // While the files are still being read: the window's native window (made otherwise by the
-  // maximised state or by show()) and the threads its first paint fills with.
-  window.winId();
-  UseFirstPaintThreads(window.areasView()->viewport());
-  // A maximised window takes its place now, so that the memory it is painted into is mapped
-  // while the files are read.
-  std::optional<WindowMemoryAhead> memory;
-  if (maximised.get_future().get()) {
-    window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    FillTheScreen(window);
-    memory.emplace(&window);
-  }
-  // With the settings read the code page is settled: the characters the column widths are
-  // estimated from are measured while the files are read, unless the readers' conversions could
-  // meet the meters' in the code page's converter.
-  if (session.oem.ConvertsByTable()) window.grids().widths.MeasureAhead();
-  for (std::thread* t : {&reader, &fonts})
-    if (t->joinable()) t->join();
-  // The help box for one or two parameters, or the reason the run ends.
+  MainWindow window(session, MainWindow::kBeforeTheStore);
+  // The start-up's message boxes, shown before the window, carry its icon too.
+  QApplication::setWindowIcon(window.windowIcon());
+  if (reader.joinable()) reader.join();
+
+  // What the reading has to say, the help box for one or two parameters, or the reason the run
+  // ends.
   const bool linkIndexBuilt = reading.linkIndexBuilt;
   const StartupResult r = Startup(session, params, std::move(reading));
   if (!r.runWindow) return r.exitCode;
@@ -112,11 +59,8 @@ int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made) 
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());
   // The password list and the notes, which may be shown (and events handled) in a dialog.
-  memory.reset();
   FinishStartup(session);
-  if (made) made(window);
   window.show();
-  SetLargeHeapSteps(false);
   return app.exec();
 }
 

@@ -2,15 +2,9 @@
 // box, the main window and the event loop.
 #pragma once
 
-#include <functional>
-
 namespace tv {
 
-class MainWindow;
-
-// Runs the program with its window; returns the process exit code. `made`, when given, is
-// called with the window once the start-up is done, right before it is shown (the window
-// benchmark watches its first paint from there).
-int RunGui(int argc, char** argv, const std::function<void(MainWindow&)>& made = {});
+// Runs the program with its window; returns the process exit code.
+int RunGui(int argc, char** argv);
 
 }  // namespace tv

@@ -30,8 +30,7 @@ RunMode ChooseMode(const std::vector<std::string>& params) {
   return ChooseMode(ParseCommandLine(params));
 }
 
-StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex,
-                              const std::function<void(const Settings&)>& settingsRead) {
+StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex) {
   StartupReading r;
   r.mode = mode;
   if (mode == RunMode::Usage || mode == RunMode::Help) return r;
@@ -50,7 +49,6 @@ StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex,
   } else {
     s.log = Log(std::string(), false, s.settings.Debug);
   }
-  if (settingsRead) settingsRead(s.settings);
   const ConfigsRead read = ReadConfigs(s, r.said, linkIndex);
   r.files = read.status;
   r.linkIndexBuilt = read.linkIndexBuilt;

@@ -3,7 +3,6 @@
 // FinishStartup; the window's close runs Shutdown.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,11 +45,8 @@ struct StartupReading {
   Messages said;           // what the readers said, in their order
   bool linkIndexBuilt = false;
 };
-// With `linkIndex` the link index is built with the reading (ReadConfigs). `settingsRead`, when
-// given, is called with the settings once they are read and before the files are, on the
-// reading's thread: what the window needs of them (its size) need not wait for the files.
-StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex = false,
-                              const std::function<void(const Settings&)>& settingsRead = {});
+// With `linkIndex` the link index is built with the reading (ReadConfigs).
+StartupReading ReadForStartup(Session& s, RunMode mode, bool linkIndex = false);
 
 // Steps 1 to 7 and 9 to 11: settings, log, both readers with the reconciliation, the matcher's
 // word lists, and the run of the mode chosen, with what they have to say said in their order;

@@ -27,7 +27,5 @@ size_t CpusFromCpuMax(std::string_view text);
 // than many a share's work, and each that ends makes the kernel flush the other threads' address
 // translations. The first exception a share throws is thrown here once all have returned.
 void RunSideBySide(size_t n, const std::function<void(size_t)>& fn);
-// Starts workers, up to `n` in all, ahead of the first RunSideBySide that wants them.
-void StartWorkers(size_t n);
 
 }  // namespace tv

@@ -138,6 +138,4 @@ class Workers {
 
 void RunSideBySide(size_t n, const std::function<void(size_t)>& fn) { Workers::Get().Run(n, fn); }
 
-void StartWorkers(size_t n) { Workers::Get().Start(n); }
-
 }  // namespace tv

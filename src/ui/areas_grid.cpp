@@ -90,17 +90,15 @@ void AreasGrid::WritetoGrid() {
 }
 
 // autowidthd for columns 2 .. ColCount()-2 in one pass over the areas, visiting only the slots
-// that hold a link (the others are empty and measure 0). A slot's estimate is taken from its
-// address's numbers; only a slot that can be among its column's widest has its text made (as
-// SlotText makes it), and only each column's few widest are measured. A hub's million slots are
-// looked through in shares of the rows side by side.
+// that hold a link (the others are empty and measure 0). Each slot's text is written into a
+// buffer of the share's (as SlotText makes it, without a string of its own) and ranked by its
+// estimate; only each column's few widest are measured. A hub's million slots are looked through
+// in shares of the rows side by side.
 void AreasGrid::AutoWidthColumns() {
   const int last = ColCount() - 2;  // the Description column
   const int rows = std::min(areaRows_, s_.store.AreaCount());
   const size_t shares = rows >= 2000 ? WorkerCount(8) : 1;
-  TextMeter& meter = w_.window;
-  meter.PrepareAddresses();
-  ColumnScan scan(meter, shares, last + 1);
+  ColumnScan scan(w_.window, shares, last + 1);
   RunSideBySide(shares, [&](size_t share) {
     char text[kAddrTextMax];
     const size_t stop = static_cast<size_t>(rows) * (share + 1) / shares;
@@ -111,12 +109,10 @@ void AreasGrid::AutoWidthColumns() {
       const TFidoAddr* ref = &mainAddr_;
       for (size_t k = 0; k < used && ColOf(static_cast<int>(k)) < last; ++k) {
         const TFidoAddr& e = k < links ? a.Links[k] : a.PassiveLinks[k - links];
-        const int estimate = meter.EstimateAddress(addrKind_, ref, e, pointZero_);
-        WidestText& column = scan.At(share, ColOf(static_cast<int>(k)));
-        if (estimate >= 0 && column.Wants(estimate)) {
-          const char* end = PutAddrScreen(text, addrKind_, ref, e, pointZero_);
-          column.Offer(std::string_view(text, static_cast<size_t>(end - text)), estimate);
-        }
+        // An address form outside 1..4 shows no text.
+        if (const char* end = PutAddrScreen(text, addrKind_, ref, e, pointZero_))
+          scan.At(share, ColOf(static_cast<int>(k)))
+              .Offer(std::string_view(text, static_cast<size_t>(end - text)));
         ref = &e;
       }
       if (a.Description) scan.At(share, last).Offer(*a.Description);

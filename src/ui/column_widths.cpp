@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/addr.h"
 #include "sys/parallel.h"
 
 namespace tv {
@@ -42,27 +43,6 @@ void TextMeter::PrepareEstimates() {
     const char one = static_cast<char>(c);
     Estimate(std::string_view(&one, 1));
   }
-}
-
-void TextMeter::PrepareAddresses() {
-  if (!numbers_.empty()) return;
-  for (char c : std::string_view("0123456789.:/")) Estimate(std::string_view(&c, 1));
-  numbers_.resize(size_t{1} << 16);
-  for (size_t v = 0; v < numbers_.size(); ++v)
-    numbers_[v] = (v >= 10 ? numbers_[v / 10] : 0) + chars_[static_cast<size_t>('0' + v % 10)];
-}
-
-int TextMeter::EstimateAddress(int kind, const TFidoAddr* reference, const TFidoAddr& a,
-                               bool pointZero) const {
-  // The same sum as Estimate takes over the text: the digits of each number, the separators.
-  struct Sum {
-    const int32_t* numbers;
-    const int32_t* chars;
-    int total = 0;
-    void Field(uint16_t v) { total += numbers[v]; }
-    void Sep(char c) { total += chars[static_cast<unsigned char>(c)]; }
-  } sum{numbers_.data(), chars_.data()};
-  return AddrScreenPieces(sum, kind, reference, a, pointZero) ? sum.total : -1;
 }
 
 void WidestText::Offer(std::string_view text, int estimate) {
@@ -108,12 +88,6 @@ int ColumnScan::Width(int col, std::string_view header) {
   column.Offer(header);
   for (size_t share = 1; share < shares_; ++share) column.Merge(At(share, col));
   return column.Width();
-}
-
-void ColumnWidths::MeasureAhead() {
-  grid.PrepareEstimates();
-  window.PrepareEstimates();
-  window.PrepareAddresses();
 }
 
 void ColumnWidths::FindStartup(const Store& st, bool pointZero) {

@@ -16,7 +16,6 @@
 
 #include "core/codepage.h"
 #include "core/platform.h"
-#include "model/addr.h"
 #include "model/store.h"
 
 namespace tv {
@@ -42,21 +41,12 @@ class TextMeter {
   int Estimate(std::string_view text);
   // Measures every character (a few microseconds with the window's fonts).
   void PrepareEstimates();
-  // Readies EstimateAddress: the digits and separators measured, and the sum of the digits'
-  // estimates of every number a field can hold. Not while another thread estimates.
-  void PrepareAddresses();
-  // The Estimate of the screen form of `a` (AddrScreenPieces), without making its text; -1 for
-  // a kind outside 1..4. After PrepareAddresses, from several threads at once: a hub's grid
-  // holds a million addresses, and all but a few are passed over on their estimate alone.
-  int EstimateAddress(int kind, const TFidoAddr* reference, const TFidoAddr& a,
-                      bool pointZero) const;
 
  private:
   Platform& platform_;
   const CodePage& oem_;
   const FontKind font_;
   std::array<int32_t, 256> chars_;  // per byte, in sixteenths; -1 until measured
-  std::vector<int32_t> numbers_;    // by value 0..65535, once PrepareAddresses has run
   std::unordered_map<std::string, int> widths_;
 };
 
@@ -121,10 +111,6 @@ class ColumnWidths {
   // The widths of a store just read: its tags, the descriptions sqafix.cfg gave (the longest of
   // them, as its reader kept them) and its links' addresses in AddrFull form.
   void FindStartup(const Store& st, bool pointZero);
-  // Measures ahead what the scans of a hub's texts measure first (every character of both
-  // meters, the addresses' numbers), while the store is still being read: the code page must
-  // be settled and convert by its table, as the readers use it meanwhile.
-  void MeasureAhead();
   // A link address the window shows from now on (a new link, or one known from subscriptions).
   void AddLink(std::string_view address) { LinkWidth = std::max(LinkWidth, window.Width(address)); }
 };

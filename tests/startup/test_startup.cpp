@@ -115,28 +115,4 @@ TEST_F(StartupFixture, ConfigurationThatCannotBeOpenedEndsWithOne) {
   }
 }
 
-// The window takes its size from the settings while the files are still being read: it is told
-// them before the files are read, and told nothing when the run ends before the settings.
-TEST_F(StartupFixture, SettingsAreToldBeforeTheFilesAreRead) {
-  WriteFile(ini, ReadFile(ini) + "[Interface]\nMaximize=0\n");
-  tv::Session s(platform, ini);
-  int told = 0;
-  tv::StartupReading r =
-      tv::ReadForStartup(s, tv::RunMode::Window, false, [&](const tv::Settings& settings) {
-        ++told;
-        EXPECT_FALSE(settings.Maximize);
-        EXPECT_EQ(s.store.AreaCount(), 0);
-      });
-  EXPECT_EQ(told, 1);
-  EXPECT_EQ(s.store.AreaCount(), 1);
-  // A command line this program does not take; a settings file it cannot read.
-  std::filesystem::create_directory(dir / "dir.ini");
-  for (const auto& [params, path] :
-       {std::pair<std::vector<std::string>, std::string>{{"--help"}, ini}, {{}, dir / "dir.ini"}}) {
-    tv::Session other(platform, path);
-    tv::ReadForStartup(other, tv::ChooseMode(params), false, [&](const tv::Settings&) { ++told; });
-  }
-  EXPECT_EQ(told, 1);
-}
-
 }  // namespace

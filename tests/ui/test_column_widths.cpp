@@ -139,32 +139,6 @@ class DigitsPlatform : public tv::ScriptedPlatform {
   }
 };
 
-// An address's estimate from its numbers is the estimate of its text, in every screen form.
-TEST(ColumnWidths, AddressEstimatesAreThoseOfTheirTexts) {
-  DigitsPlatform p;
-  tv::CodePage oem;
-  tv::TextMeter meter(p, oem, tv::FontKind::Window);
-  meter.PrepareAddresses();
-  const tv::TFidoAddr ref{2, 5020, 100, 0};
-  const std::vector<tv::TFidoAddr> addrs = {{2, 5020, 100, 0},
-                                            {2, 5020, 100, 7},
-                                            {2, 5020, 111, 0},
-                                            {21, 110, 65535, 10000},
-                                            {0, 0, 0, 0}};
-  for (int kind = 0; kind <= 5; ++kind)
-    for (const tv::TFidoAddr& a : addrs)
-      for (const tv::TFidoAddr* r : {&ref, static_cast<const tv::TFidoAddr*>(nullptr)})
-        for (bool pointZero : {false, true}) {
-          SCOPED_TRACE(kind * 100 + pointZero);
-          const std::optional<std::string> text = tv::AddrScreen(kind, r, a, pointZero);
-          if (!text) {
-            EXPECT_EQ(meter.EstimateAddress(kind, r, a, pointZero), -1);
-            continue;
-          }
-          EXPECT_EQ(meter.EstimateAddress(kind, r, a, pointZero), meter.Estimate(*text)) << *text;
-        }
-}
-
 // AutoWidth fits each link column to the widest of its slots' texts as shown, in every
 // address form and alone or in shares.
 TEST(ColumnWidths, LinkColumnsFitTheirWidestSlot) {

@@ -1,14 +1,15 @@
-// The grids' cells as the style paints an item view's text cells, drawn faster than the style
-// draws them, with the read-only and passive bars over them.
+// The grids' cells: drawn as the view's style draws an item view's cell, with the read-only and
+// passive bars over them.
 #pragma once
 
 #include <QFont>
-#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace tv {
@@ -16,23 +17,19 @@ namespace tv {
 class GridView;
 
 // Texts laid out once for drawing. A hub's screen shows the same few hundred link addresses in
-// cell after cell, and a scroll shows again most of what the screen showed: laying a text out
-// (shaping it) costs more than drawing its glyphs.
+// a thousand cells, and the style lays a cell's text out three times at every paint (for its
+// size, for its elision and for its drawing): most of the time a screen of cells takes.
 class LaidTexts {
  public:
   struct Laid {
-    std::unique_ptr<QTextLayout> layout;  // one line at (0, 0)
+    std::unique_ptr<QTextLayout> layout;  // one line at (0, 0), left to right, as wide as the text
     qreal width = 0;                      // the text's advance
     QSize size;                           // the layout's bounding rectangle, rounded
   };
 
-  // `text` in `font` as one line: left to right, in the line's alignment `alignment` of
-  // `lineWidth` (or of the text's own width when that is negative).
-  static Laid LayOut(const QString& text, const QFont& font, Qt::LayoutDirection direction,
-                     Qt::Alignment alignment, int lineWidth);
-  // `text` in `font` left to right and left-aligned, laid out the first time it is asked for.
-  // The answer stands until the next call: a text in another font forgets all texts laid out
-  // before, and so does one beyond kMaxTexts (a screen shows a few thousand cells at the most).
+  // `text` in `font`, laid out the first time it is asked for. The answer stands until the next
+  // call: a text in another font forgets all texts laid out before, and so does one beyond
+  // kMaxTexts (a screen shows a few thousand cells at the most).
   const Laid& Get(const QString& text, const QFont& font);
 
   static constexpr size_t kMaxTexts = 4096;
@@ -42,45 +39,11 @@ class LaidTexts {
   QFont font_;
 };
 
-// Cells drawn once as images. A cell that shows the text a cell of its size showed before, in
-// the same colours on the same plain background, is copied from that cell's image: drawing a
-// text blends every pixel of its glyphs, copying an image copies its lines. The image is drawn
-// as the cell itself would be, on the background the cell would have, so that the copy is the
-// same to the pixel.
-class CellImages {
- public:
-  struct Key {
-    QString text;
-    QSize size;    // the cell's
-    QPoint at;     // where the text stands in the cell
-    QRgb pen = 0;  // the text's colour
-    QRgb background = 0;
-    QImage::Format format = QImage::Format_Invalid;  // the image painted into
-    bool operator==(const Key& o) const {
-      return text == o.text && size == o.size && at == o.at && pen == o.pen &&
-             background == o.background && format == o.format;
-    }
-  };
-  // The image of the cell, drawn with `layout` (in `font`) at key.at the first time. A key in
-  // another font forgets all images; so does one beyond kMaxBytes of images.
-  const QImage& Get(const Key& key, const QFont& font, const QTextLayout& layout);
-
-  static constexpr size_t kMaxBytes = size_t{16} << 20;
-
- private:
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
-  std::unordered_map<Key, QImage, KeyHash> images_;
-  size_t bytes_ = 0;
-  QFont font_;
-};
-
-// Paints a cell as the style paints an item view's text cell, with the read-only and passive
-// bars over it. With the styles whose cells are their background, their text and the focus
-// frame (Fusion, Windows) the text is drawn here, laid out once for all the cells that show it,
-// where the style would lay it out several times for every cell; any other style draws the
-// cell itself.
+// Paints a cell with the base delegate, then the read-only and passive bars over it. The text of
+// a plain cell (left to right, from the left edge, on one line, neither cut short nor the focus
+// cell's) is left out of what the base delegate gives the style and drawn from its laid-out copy,
+// where and as the style would draw it: in the cell less the style's margins, aligned as the view
+// aligns it, in the palette's colour for the cell's state. Any other cell the style draws whole.
 class MarksDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -89,17 +52,21 @@ class MarksDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
 
- private:
-  // The cell as the style would draw it, for the styles named above.
-  void PaintPlain(QPainter* painter, QStyleOptionViewItem& opt, const QStyle* style) const;
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
-  // Whether a cell painted by `p` may be copied from an image of it: then `format` is the image
-  // format `p` paints into and `background` the viewport's plain colour under the cell.
-  bool CopiesCell(const QPainter* p, QImage::Format& format, QRgb& background) const;
+ private:
+  // Whether the text of the cell `option` describes is drawn here.
+  static bool Plain(const QStyleOptionViewItem& option);
+  void DrawText(QPainter* painter, const QStyleOptionViewItem& option) const;
 
   GridView* view_;
+  // Between paint and the base delegate's initStyleOption: paint asks for the text of a plain
+  // cell (takeText_), and initStyleOption leaves it out of the style's option and keeps the cell
+  // as the style would have drawn it (taken_).
+  mutable bool takeText_ = false;
+  mutable std::optional<QStyleOptionViewItem> taken_;
   mutable LaidTexts texts_;
-  mutable CellImages images_;
 };
 
 }  // namespace tv

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <algorithm>
@@ -37,8 +36,6 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  // The view keeps a pixel between the cells for the lines, which paintEvent draws solid.
-  setGridStyle(Qt::NoPen);
 
   QHeaderView* rows = verticalHeader();
   rows->setMinimumSectionSize(8);
@@ -72,54 +69,6 @@ GridView::GridView(GridModel* model, QWidget* parent) : QTableView(parent), mode
   connect(model_, &GridModel::refilled, this, &GridView::SyncFromGrid);
   connect(model_, &GridModel::currentMoved, this, &GridView::ShowGridCurrent);
   SyncFromGrid();
-}
-
-void GridView::paintEvent(QPaintEvent* event) {
-  QTableView::paintEvent(event);
-  // Another style of line (or none) is the view's to draw.
-  if (!showGrid() || gridStyle() != Qt::NoPen) return;
-  QHeaderView* rows = verticalHeader();
-  QHeaderView* cols = horizontalHeader();
-  if (rows->count() == 0 || cols->count() == 0) return;
-  // Where the view draws its lines of the solid style: below each row and right of each
-  // column (left of it from right to left) shown in the part painted, across that part.
-  QStyleOptionViewItem option;
-  initViewItemOption(&option);
-  const QColor color = QColor::fromRgba(
-      static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
-  const bool rightToLeft = isRightToLeft();
-  const int x = cols->length() - cols->offset() - (rightToLeft ? 0 : 1);
-  const int y = rows->length() - rows->offset() - 1;
-  QPainter painter(viewport());
-  for (QRect area : event->region()) {
-    area.setBottom(std::min(area.bottom(), y));
-    if (rightToLeft)
-      area.setLeft(std::max(area.left(), viewport()->width() - x));
-    else
-      area.setRight(std::min(area.right(), x));
-    if (!area.isValid()) continue;
-    int left = cols->visualIndexAt(area.left());
-    int right = cols->visualIndexAt(area.right());
-    if (rightToLeft) std::swap(left, right);
-    if (left == -1) left = 0;
-    if (right == -1) right = cols->count() - 1;
-    int bottom = rows->visualIndexAt(area.bottom());
-    if (bottom == -1) bottom = rows->count() - 1;
-    const int top = rows->visualIndexAt(area.top());
-    if (top == -1 || top > bottom) continue;
-    for (int visual = top; visual <= bottom; ++visual) {
-      const int row = rows->logicalIndex(visual);
-      if (rows->isSectionHidden(row)) continue;
-      const int lineY = rowViewportPosition(row) + rowHeight(row) - 1;
-      painter.fillRect(QRect(area.left(), lineY, area.width(), 1), color);
-    }
-    for (int visual = left; visual <= right; ++visual) {
-      const int col = cols->logicalIndex(visual);
-      if (cols->isSectionHidden(col)) continue;
-      const int lineX = columnViewportPosition(col) + (rightToLeft ? 0 : columnWidth(col) - 1);
-      painter.fillRect(QRect(lineX, area.top(), 1, area.height()), color);
-    }
-  }
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {

@@ -55,9 +55,6 @@ class GridView : public QTableView {
   void rightClicked(const QPoint& globalPos);
 
  protected:
-  // The view's own paint, with the grid's lines drawn here as rectangles one pixel wide: the
-  // view draws them with a pen, pixel by pixel, half the cost of a screen of cells.
-  void paintEvent(QPaintEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

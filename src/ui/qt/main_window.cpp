@@ -50,16 +50,14 @@ MainWindow::MainWindow(Session& s, QWidget* parent) : MainWindow(s, kBeforeTheSt
   ShowTheStore();
 }
 
-MainWindow::MainWindow(Session& s, BeforeTheStore, QWidget* parent, IconImages* icons)
+MainWindow::MainWindow(Session& s, BeforeTheStore, QWidget* parent)
     : QMainWindow(parent), s_(s), grids_(s) {
   InitResources();
   setObjectName(QStringLiteral("Form1"));
   resize(591, 444);
-  // The window shows the application's icon (set by the windowed run, the one that gives
-  // `icons`): decoding it again here would cost the start-up a few milliseconds.
-  if (!icons && qApp && qApp->windowIcon().isNull()) setWindowIcon(QIcon(ApplicationIconName()));
+  setWindowIcon(QIcon(ApplicationIconName()));
 
-  BuildToolBar(icons);
+  BuildToolBar();
   BuildPages();
   BuildStatusBar();
   BuildMenus();

@@ -26,7 +26,6 @@ class QToolBar;
 namespace tv {
 
 class FindDialog;
-class IconImages;
 class GridModel;
 class GridView;
 
@@ -39,17 +38,15 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(Session& s, QWidget* parent = nullptr);
   // Only the widgets, touching nothing of the session, so that they can be made while the
   // start-up reads the files on another thread; ShowTheStore follows once it is through.
-  // The tool bar's icons come from `icons` when given (decoded while the application started).
   enum BeforeTheStore { kBeforeTheStore };
-  MainWindow(Session& s, BeforeTheStore, QWidget* parent = nullptr, IconImages* icons = nullptr);
+  MainWindow(Session& s, BeforeTheStore, QWidget* parent = nullptr);
   // The window's part of the start-up: caption and title, Maximize, the link index (unless
   // `linkIndexBuilt`) and both grids (done by the first constructor). With `linksGridLater`
   // the links grid, on the page not shown, is filled once the areas grid is on the screen.
   void ShowTheStore(bool linkIndexBuilt = false, bool linksGridLater = false);
   ~MainWindow() override;
 
-  // The resources of the window's icons: the tool bar's, then the application's.
-  static std::vector<QString> IconNames();
+  // The resource of the application's icon, which the window shows.
   static QString ApplicationIconName() { return QStringLiteral(":/MAINICON.png"); }
 
   MainGrids& grids() { return grids_; }
@@ -103,7 +100,7 @@ class MainWindow : public QMainWindow {
   void BuildStatusBar();
   void BuildMenus();
   void ConnectMenus();
-  void BuildToolBar(IconImages* icons);
+  void BuildToolBar();
   void RefreshStatusBar();
   void OnTabChanged(int index);
 

@@ -8,7 +8,6 @@
 #include <QToolButton>
 
 #include "config/writers.h"
-#include "ui/qt/icon_images.h"
 #include "ui/qt/main_window.h"
 
 namespace tv {
@@ -65,14 +64,6 @@ const Button kButtons[] = {
 };
 
 }  // namespace
-
-std::vector<QString> MainWindow::IconNames() {
-  std::vector<QString> names;
-  for (const Button& b : kButtons)
-    if (b.icon) names.push_back(QString::fromUtf8(b.icon));
-  names.push_back(ApplicationIconName());
-  return names;
-}
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
@@ -164,7 +155,7 @@ void MainWindow::ConnectMenus() {
           [bar] { bar->setActiveAction(bar->actions().value(0)); });
 }
 
-void MainWindow::BuildToolBar(IconImages* icons) {
+void MainWindow::BuildToolBar() {
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
   toolBar_->setMovable(false);
@@ -176,9 +167,8 @@ void MainWindow::BuildToolBar(IconImages* icons) {
       toolBar_->addSeparator();
       continue;
     }
-    const QString icon = QString::fromUtf8(b.icon);
     QAction* a =
-        toolBar_->addAction(icons ? icons->Icon(icon) : QIcon(icon), QString::fromUtf8(b.hint));
+        toolBar_->addAction(QIcon(QString::fromUtf8(b.icon)), QString::fromUtf8(b.hint));
     a->setObjectName(QString::fromUtf8(b.name));
     a->setToolTip(QString::fromUtf8(b.hint));
     if (b.handler) {

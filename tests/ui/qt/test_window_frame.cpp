@@ -2,13 +2,11 @@
 // driven through the scripted platform.
 #include <gtest/gtest.h>
 
-#include <QBackingStore>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QThreadPool>
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
@@ -17,8 +15,6 @@
 #include "core/session.h"
 #include "support/testutil.h"
 #include "ui/column_widths.h"
-#include "ui/qt/first_paint.h"
-#include "ui/qt/icon_images.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/window_test_env.h"
 
@@ -52,61 +48,6 @@ TEST(WindowFrame, CaptionPagesAndToolBar) {
                                 "ToolButton6", "|", "ToolButton8", "ToolButton3", "ToolButton10"}));
   EXPECT_EQ(hints, QStringList({"Save all configs", "Save Squish.Cfg as ...", "Find",
                                 "Extern util: Toss", "Options", "Information", "About"}));
-}
-
-// The windowed start's icons, decoded on a thread while the window is made, are the icons the
-// resources give, each for its own name, whichever is asked for first.
-TEST(WindowFrame, IconsDecodedAheadAreTheResourcesIcons) {
-  tvtest::App();
-  const std::vector<QString> names = tv::MainWindow::IconNames();
-  ASSERT_EQ(names.size(), 8u);
-  tv::IconImages icons(names);
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    const QImage ahead = icons.Icon(*it).pixmap(32).toImage();
-    EXPECT_FALSE(ahead.isNull()) << it->toStdString();
-    EXPECT_EQ(ahead, QIcon(*it).pixmap(32).toImage()) << it->toStdString();
-  }
-  // A name not decoded ahead is read when asked for.
-  tv::IconImages one({names[1]});
-  EXPECT_EQ(one.Icon(names[0]).pixmap(32).toImage(), QIcon(names[0]).pixmap(32).toImage());
-  EXPECT_NE(one.Icon(names[0]).pixmap(32).toImage(), one.Icon(names[1]).pixmap(32).toImage());
-}
-
-// The windowed start's first paint has two pool threads (at most as many as the pool's own) to
-// split its fills over; after it the pool has its own size again.
-TEST(WindowFrame, FirstPaintThreadsLastUntilThePaint) {
-  tvtest::App();
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const int own = pool->maxThreadCount();
-  QWidget w;
-  w.resize(200, 100);
-  tv::UseFirstPaintThreads(&w);
-  EXPECT_EQ(pool->maxThreadCount(), std::min(own, 2));
-  w.show();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pool->maxThreadCount() == own; }, 5000));
-}
-
-// The memory a window is painted into, mapped ahead: the backing store has the window's size
-// before the window is shown, and the first paint shows what the window draws.
-TEST(WindowFrame, WindowMemoryAheadKeepsTheFirstPaint) {
-  tvtest::App();
-  QWidget w;
-  w.setAutoFillBackground(true);
-  QPalette green;
-  green.setColor(QPalette::Window, QColor(10, 200, 30));
-  w.setPalette(green);
-  w.resize(300, 200);
-  w.winId();
-  {
-    tv::WindowMemoryAhead memory(&w);
-    EXPECT_EQ(w.backingStore()->size(), w.size());
-  }
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.repaint();
-  const auto* image = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->pixelColor(150, 100), QColor(10, 200, 30));
 }
 
 TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {

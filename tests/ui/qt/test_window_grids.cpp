@@ -9,7 +9,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 
@@ -111,8 +112,7 @@ TEST(WindowGrids, ModelsPassTheModelTester) {
 // The colour at (x, y) of the view as painted.
 QColor Pixel(const QImage& img, QPoint p) { return img.pixelColor(p); }
 
-// `w` as the window shows it: painted now into the window's backing store (where the window
-// paints, unlike grab()), and copied out of it.
+// `w` as the window shows it: painted now into the window's backing store, and copied out of it.
 QImage Painted(QWidget* w) {
   w->repaint();
   QWidget* window = w->window();
@@ -131,12 +131,15 @@ int Differing(const QImage& a, const QImage& b) {
   return differ;
 }
 
+// The areas grid as painted: the marks in their cells and number cells, over the cells as the
+// view draws them (their texts, the selection, the lines between them).
 TEST(WindowGrids, MarksArePaintedInTheirCells) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
   w.resize(1200, 400);
   w.show();
   tv::GridView* v = w.areasView();
+  const QAbstractItemModel* m = v->model();
   QCoreApplication::processEvents();
   const QImage img = v->grab().toImage();
   ASSERT_EQ(v->rowMark(2), tv::RowMarkKind::Passthru);
@@ -163,6 +166,37 @@ TEST(WindowGrids, MarksArePaintedInTheirCells) {
     EXPECT_NE(bar(plain), maroon);
     EXPECT_NE(bar(plain), green);
   }
+  // The read-only cell's bar is 2 pixels high, and 3 over the selection, drawn under it.
+  const QRect readOnly = cellRect(1, 3);
+  const QPoint third(readOnly.center().x(), readOnly.bottom() - 2);
+  EXPECT_NE(Pixel(img, third), maroon);
+  v->selectionModel()->select(QItemSelection(m->index(0, 1), m->index(0, 2)),
+                              QItemSelectionModel::ClearAndSelect);
+  QCoreApplication::processEvents();
+  const QImage selected = v->grab().toImage();
+  EXPECT_EQ(Pixel(selected, third), maroon);
+  EXPECT_EQ(Pixel(selected, QPoint(third.x(), readOnly.bottom())), maroon);
+  const QColor highlight = v->palette().color(
+      v->isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+  EXPECT_EQ(Pixel(selected, readOnly.topLeft() + QPoint(1, 1)), highlight);
+  EXPECT_NE(Pixel(selected, cellRect(1, 4).topLeft() + QPoint(1, 1)), highlight);
+
+  // The texts are drawn: the Cyrillic description's cell holds more than its background.
+  const QRect desc = cellRect(1, m->columnCount() - 1);
+  const QColor background = Pixel(img, desc.topLeft() + QPoint(1, 1));
+  int inked = 0;
+  for (int y = desc.top(); y <= desc.bottom(); ++y)
+    for (int x = desc.left(); x <= desc.right(); ++x) inked += Pixel(img, QPoint(x, y)) != background;
+  EXPECT_GT(inked, 50);
+  // The lines between the cells, right of each cell and below it, in the style's colour.
+  QStyleOptionViewItem option;
+  option.initFrom(v);
+  const QColor line = QColor::fromRgba(
+      static_cast<QRgb>(v->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, v)));
+  ASSERT_NE(line, background);
+  const QRect plain = cellRect(3, 2);
+  EXPECT_EQ(Pixel(img, QPoint(plain.right() + 1, plain.center().y())), line);
+  EXPECT_EQ(Pixel(img, QPoint(plain.center().x(), plain.bottom() + 1)), line);
   EXPECT_EQ(rightEdge(numberRect(1)), blue);  // normal area
   EXPECT_EQ(rightEdge(numberRect(2)), grey);  // passthru area
   EXPECT_EQ(rightEdge(numberRect(3)), blue);
@@ -173,8 +207,8 @@ TEST(WindowGrids, MarksArePaintedInTheirCells) {
   EXPECT_EQ(Pixel(img, QPoint(numberRect(1).right() - 9, numberRect(1).center().y())), blue);
 }
 
-// The style's own drawing of each cell with the marks over it: the look the view's delegate
-// keeps while drawing the text itself.
+// The style's own drawing of every cell (the base delegate's) with the marks over it: the look
+// the grids' delegate keeps while drawing the texts itself.
 class StyleDrawnCells : public QStyledItemDelegate {
  public:
   explicit StyleDrawnCells(tv::GridView* v) : QStyledItemDelegate(v), v_(v) {}
@@ -188,6 +222,9 @@ class StyleDrawnCells : public QStyledItemDelegate {
   tv::GridView* v_;
 };
 
+// Our texts where the style puts them, in its colours: a selected block holding the read-only
+// cell and the current cell (its focus frame, drawn by the style), tags cut by a column narrower
+// than they are, an inactive window, and a font changed after the texts were laid out.
 TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
@@ -197,65 +234,88 @@ TEST(WindowGrids, CellsLookAsTheStyleDrawsThem) {
   tv::GridView* v = w.areasView();
   v->setFocus();
   const QAbstractItemModel* m = v->model();
-  // A block holding the read-only cell (its bar thick), the current cell (its focus frame)
-  // inside it, and the tags cut by a column narrower than they are.
   v->selectionModel()->select(QItemSelection(m->index(0, 1), m->index(1, 3)),
                               QItemSelectionModel::ClearAndSelect);
   v->selectionModel()->setCurrentIndex(m->index(1, 2), QItemSelectionModel::NoUpdate);
   v->horizontalHeader()->resizeSection(0, 40);
   QCoreApplication::processEvents();
   ASSERT_TRUE(v->hasFocus());
-  // The view's own delegate draws each text as it laid it out before: in the font it has now
-  // once the view's font changes.
   QAbstractItemDelegate* ours = v->itemDelegate();
   auto* styles = new StyleDrawnCells(v);
   QFont larger = v->font();
   larger.setPointSizeF(larger.pointSizeF() * 1.5);
   for (const QFont& font : {v->font(), larger}) {
-    SCOPED_TRACE(font.toString().toStdString());
-    v->setFont(font);
-    v->setItemDelegate(ours);
-    const QImage drawn = Painted(v->viewport());
-    v->setItemDelegate(styles);
-    const QImage expected = Painted(v->viewport());
-    ASSERT_FALSE(drawn.isNull());
-    ASSERT_EQ(drawn.size(), expected.size());
-    EXPECT_EQ(Differing(drawn, expected), 0);
-    // Text was drawn: the Cyrillic description's cell holds more than its background.
-    const QRect desc = v->visualRect(m->index(0, m->columnCount() - 2));
-    const QRgb background = drawn.pixel(desc.topLeft() + QPoint(1, 1));
-    int inked = 0;
-    for (int y = desc.top(); y <= desc.bottom(); ++y)
-      for (int x = desc.left(); x <= desc.right(); ++x) inked += drawn.pixel(x, y) != background;
-    EXPECT_GT(inked, 50);
+    for (const bool active : {true, false}) {
+      SCOPED_TRACE(font.toString().toStdString() + (active ? " active" : " inactive"));
+      v->setFont(font);
+      QPalette palette = v->palette();
+      palette.setCurrentColorGroup(active ? QPalette::Active : QPalette::Inactive);
+      if (!active) {
+        // A window left inactive: the texts take the inactive group's colours.
+        palette.setColor(QPalette::Inactive, QPalette::Text, QColor(60, 90, 120));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(250, 240, 10));
+        v->setPalette(palette);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QCoreApplication::processEvents();
+      }
+      v->setItemDelegate(ours);
+      const QImage drawn = Painted(v->viewport());
+      v->setItemDelegate(styles);
+      const QImage expected = Painted(v->viewport());
+      ASSERT_FALSE(drawn.isNull());
+      ASSERT_EQ(drawn.size(), expected.size());
+      EXPECT_EQ(Differing(drawn, expected), 0);
+      // Text was drawn: the Cyrillic description's cell holds more than its background.
+      const QRect desc = v->visualRect(m->index(0, m->columnCount() - 2));
+      const QRgb background = drawn.pixel(desc.topLeft() + QPoint(1, 1));
+      int inked = 0;
+      for (int y = desc.top(); y <= desc.bottom(); ++y)
+        for (int x = desc.left(); x <= desc.right(); ++x) inked += drawn.pixel(x, y) != background;
+      EXPECT_GT(inked, 50);
+      QApplication::setActiveWindow(&w);
+    }
   }
+  v->setItemDelegate(ours);
 }
 
-// The grid's lines, drawn by the view as rectangles, where the view's pen would draw them: on
-// the whole screen, after a scroll by a part of a column, and from right to left.
-TEST(WindowGrids, GridLinesAreWhereTheViewDrawsThem) {
+// Counts the cells whose text the style is given to draw.
+class CellTexts : public QProxyStyle {
+ public:
+  explicit CellTexts(const QString& key) : QProxyStyle(key) {}
+  void drawControl(ControlElement e, const QStyleOption* o, QPainter* p,
+                   const QWidget* w) const override {
+    if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(o))
+      if (e == CE_ItemViewItem && !cell->text.isEmpty()) ++texts;
+    QProxyStyle::drawControl(e, o, p, w);
+  }
+  mutable int texts = 0;
+};
+
+// A screen of plain cells is drawn without the style laying out any text: the grids' delegate
+// draws them from its own layouts, all but the current cell's, under the focus frame.
+TEST(WindowGrids, PlainCellsAreDrawnFromTheirLayouts) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
-  w.resize(900, 300);
+  w.resize(1200, 400);
   w.show();
   tv::GridView* v = w.areasView();
-  v->verticalHeader()->resizeSection(1, 30);
-  v->verticalHeader()->hideSection(2);
+  v->setFocus();
+  CellTexts style(QApplication::style()->name());
+  v->setStyle(&style);
   QCoreApplication::processEvents();
-  for (int step = 0; step < 3; ++step) {
-    SCOPED_TRACE(step);
-    if (step == 1) v->horizontalScrollBar()->setValue(7);
-    if (step == 2) w.setLayoutDirection(Qt::RightToLeft);
-    QCoreApplication::processEvents();
-    v->setGridStyle(Qt::NoPen);
-    const QImage drawn = Painted(v->viewport());
-    v->setGridStyle(Qt::SolidLine);
-    const QImage expected = Painted(v->viewport());
-    v->setGridStyle(Qt::NoPen);
-    ASSERT_FALSE(drawn.isNull());
-    ASSERT_EQ(drawn.size(), expected.size());
-    EXPECT_EQ(Differing(drawn, expected), 0);
-  }
+  style.texts = 0;
+  const QImage drawn = Painted(v->viewport());
+  EXPECT_LE(style.texts, 1);
+  // The texts are there all the same: the tag of the third area is drawn in its cell.
+  const QRect tag = v->visualRect(v->model()->index(2, 0));
+  const QRgb background = drawn.pixel(tag.topLeft() + QPoint(1, 1));
+  int inked = 0;
+  for (int y = tag.top(); y <= tag.bottom(); ++y)
+    for (int x = tag.left(); x <= tag.right(); ++x) inked += drawn.pixel(x, y) != background;
+  EXPECT_GT(inked, 30);
+  v->setStyle(nullptr);
 }
 
 TEST(WindowGrids, HeaderRowIsAsHighAsTheStylesHeader) {
