@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "core/session.h"
 #include "startup/install_layout.h"
 #include "startup/startup.h"
@@ -32,8 +33,12 @@ int RunGui(int argc, char** argv) {
   // The executable has made sure that there is a display.
   const std::vector<std::string> params(argv + 1, argv + argc);
   const std::string exe = ExecutablePath(argv[0]);
+  // The settings file --config names (the executable has seen that it is there), else the one
+  // the lookup finds.
+  const std::string config = ParseCommandLine(params).config;
   QtPlatform platform;
-  Session session(platform, LocateSettingsFile(exe, SettingsEnv::FromProcess()));
+  Session session(platform,
+                  config.empty() ? LocateSettingsFile(exe, SettingsEnv::FromProcess()) : config);
   session.readme = InstalledReadme(DirectoryOf(exe));
 
   // The settings and both configuration files (with the link index) are read on one thread
