@@ -91,9 +91,11 @@ int ColumnScan::Width(int col, std::string_view header) {
 }
 
 void ColumnWidths::FindStartup(const Store& st, bool pointZero) {
-  // A hub's tags are ranked in shares side by side.
+  // The tags are ranked on this thread: a hub's 20,000 take about a millisecond, less than
+  // waking the workers for them costs right before the window's first paint. Only a store
+  // many times larger is ranked in shares side by side.
   const size_t n = st.AreaList.size();
-  const size_t shares = n >= 4000 ? WorkerCount(8) : 1;
+  const size_t shares = n >= 400000 ? WorkerCount(8) : 1;
   ColumnScan tags(grid, shares, 1);
   RunSideBySide(shares, [&](size_t k) {
     for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i)
