@@ -247,8 +247,14 @@ std::string GenerateSqaFixCfg(const Session& s, Messages& said) {
 Status WriteSqaFixConfig(const Session& s, const std::string& path, const SaveOptions& options,
                          Messages& said) {
   const std::string bytes = SqaGenerator(s, said).Run();
-  Status st = SafeWriteFile(path, bytes, options);
-  if (st.ok()) said.Log("Save sqafix config " + path, path);
+  bool unchanged = false;
+  SaveOptions o = options;
+  o.unchanged = &unchanged;
+  Status st = SafeWriteFile(path, bytes, o);
+  if (st.ok())
+    said.Log(unchanged ? path + " holds this text already: nothing written"
+                       : "Save sqafix config " + path,
+             path);
   return st;
 }
 

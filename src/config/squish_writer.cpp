@@ -103,12 +103,17 @@ std::string SquishSavePath(const Session& s) { return TrimRightBlanks(SquishCfgP
 Status WriteSquishCfg(const Session& s, const std::string& path, bool parma,
                       const SaveOptions& options, Messages& said) {
   std::vector<int> longWords;
+  bool unchanged = false;
+  SaveOptions o = options;
+  o.unchanged = &unchanged;
   Status st = SafeWritePieces(
       path,
       [&](const PieceWriter& write) { ProduceSquishCfg(s, parma, write, said, {}, &longWords); },
-      options);
+      o);
   if (!st.ok()) return st;
-  said.Log("Save squish config " + path, path);
+  said.Log(
+      unchanged ? path + " holds this text already: nothing written" : "Save squish config " + path,
+      path);
   WarnLongWords(s, path, longWords, said);
   return st;
 }

@@ -199,9 +199,13 @@ class SafeSave {
       save::SweepStale(path_);
       if (!options_.backupPath.empty()) save::SweepStale(options_.backupPath);
     }
+    if (options_.unchanged) *options_.unchanged = false;
     if (Status st = LookAtOld(); !st.ok()) return st;
     if (Status st = WriteTemp(produce); !st.ok()) return Drop(st);
-    if (AlreadyOnDisk()) return Drop(Status::Ok());
+    if (AlreadyOnDisk()) {
+      if (options_.unchanged) *options_.unchanged = true;
+      return Drop(Status::Ok());
+    }
     if (Status st = FlushTemp(); !st.ok()) return Drop(st);
     if (Status st = StageBackup(); !st.ok()) return Drop(st);
     if (Status st = SwapIn(); !st.ok()) return st;

@@ -37,6 +37,8 @@ struct SaveOptions {
   // Receives the file as it is after the save (the new file, or the old one when it already
   // held the bytes), with the digest of its bytes.
   FileStamp* saved = nullptr;
+  // Set to whether the file already held the bytes, so that nothing was written.
+  bool* unchanged = nullptr;
 };
 
 // Writes `bytes` to `path` as `options` say. On failure `path` and the backup are as they were

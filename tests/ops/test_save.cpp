@@ -73,6 +73,14 @@ TEST(SaveTest, BackupRotationAndLog) {
   ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
   EXPECT_FALSE(Exists(e.dir / "sqafix.bak"));  // nothing was there to keep
   EXPECT_NE(e.LogText().find("Save sqafix config " + e.sqafixPath()), std::string::npos);
+
+  // A save that finds the file holding its text writes nothing, and says so.
+  ASSERT_TRUE(SaveSquishCfg(e.s, e.said).ok());
+  ASSERT_TRUE(savesqaClick(e.s, e.said).ok());
+  for (const std::string& path : {e.squishPath(), e.sqafixPath()})
+    EXPECT_NE(e.LogText().find(path + " holds this text already: nothing written"),
+              std::string::npos)
+        << path;
 }
 
 TEST(SaveTest, PermissionsOfTheReplacedFileStay) {
