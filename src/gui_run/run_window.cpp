@@ -59,7 +59,7 @@ int RunGui(int argc, char** argv) {
   if (!r.runWindow) return r.exitCode;
 
   // The links page is not shown at first: its grid is filled once the window is on the screen.
-  window.ShowTheStore(linkIndexBuilt, true);
+  window.ShowTheStore(linkIndexBuilt && !r.filesChosen, true);
   QObject::connect(&window, &MainWindow::shutDown, [&session] { Shutdown(session); });
   platform.SetParentWidget(&window);
   platform.SetTitle(window.applicationTitle());

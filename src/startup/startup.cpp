@@ -1,8 +1,14 @@
 #include "startup/startup.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "cli/batch.h"
 #include "cli/commands.h"
 #include "config/load.h"
+#include "core/settings.h"
+#include "sys/file_read.h"
 
 namespace tv {
 namespace {
@@ -16,7 +22,51 @@ void SplitIniPath(const std::string& iniPath, std::string& dir, std::string& bas
     base.resize(base.size() - 4);
 }
 
+// A first start: the configuration files the settings name are not there. The window asks for
+// both with a file dialog, writes the chosen paths into the settings file and reads them; false
+// when the sysop cancels or they cannot be read (said then).
+bool ChooseConfigs(Session& s) {
+  if (s.platform.Confirm("Choose the node's squish.cfg and sqafix.cfg now?\rTheir paths are "
+                         "written into " +
+                             s.ini.path() + ".",
+                         false) != Answer::Yes)
+    return false;
+  const char* const filter = "Config files (*.cfg)|*.cfg|All files (*.*)|*.*";
+  const std::optional<std::string> squish = s.platform.OpenFileDialog("Choose squish.cfg", filter);
+  if (!squish) return false;
+  const std::optional<std::string> sqafix = s.platform.OpenFileDialog("Choose sqafix.cfg", filter);
+  if (!sqafix) return false;
+  for (const auto& [key, path] : {std::pair{kSquishCfg.key, *squish}, {kSqafixCfg.key, *sqafix}}) {
+    if (Status st = s.ini.WriteString("COMMON", std::string(key), path); !st.ok()) {
+      s.platform.ShowError(st.message());
+      return false;
+    }
+  }
+  s.log.Line("Configuration files chosen: " + *squish + " and " + *sqafix);
+  Messages said;
+  const Status read = ReloadConfigs(s, said);
+  Speak(s, said);
+  if (!read.ok()) {
+    s.log.Line(read.message());
+    s.platform.ShowError(read.message());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string MissingConfigHint(const Session& s) {
+  std::string keys;
+  for (const Setting* e : {&kSquishCfg, &kSqafixCfg}) {
+    const std::string path = ReadSettingText(s.ini, *e);
+    if (FileExists(path)) continue;
+    keys += (keys.empty() ? "" : " and ") + std::string(e->key);
+  }
+  if (keys.empty()) return {};
+  return "The settings file " + s.ini.path() + " names the configuration files in [COMMON]: set " +
+         keys + " to the files' paths, or name another settings file with --config.";
+}
 
 RunMode ChooseMode(const CommandLine& cl) {
   if (!cl.error.empty()) return RunMode::Usage;
@@ -79,10 +129,20 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params, Startu
   if (!reading.oemProblem.empty()) s.platform.ShowError(reading.oemProblem);
   s.log.Line(std::string("Start ") + kVersionText);
   Speak(s, reading.said);
+  bool chosen = false;
   if (!reading.files.ok()) {
     s.log.Line(reading.files.message());
-    s.platform.ShowError(reading.files.message());
-    return {false, 1};
+    const std::string hint = MissingConfigHint(s);
+    // The window offers to choose the files that are not there; the console says how to name
+    // them.
+    if (reading.mode == RunMode::Window && !hint.empty()) {
+      s.platform.ShowError(reading.files.message());
+      chosen = ChooseConfigs(s);
+      if (!chosen) return {false, 1};
+    } else {
+      s.platform.ShowError(reading.files.message() + (hint.empty() ? "" : "\r" + hint));
+      return {false, 1};
+    }
   }
 
   s.platform.SetTitle(ApplicationTitle(s));
@@ -94,7 +154,7 @@ StartupResult Startup(Session& s, const std::vector<std::string>& params, Startu
     s.log.Line("Show command-line help");
     s.platform.ShowMessage(CommandLineHelp());
   }
-  return {true, 0};
+  return {true, 0, chosen};
 }
 
 void FinishStartup(Session& s) {

@@ -31,7 +31,14 @@ RunMode ChooseMode(const std::vector<std::string>& params);
 struct StartupResult {
   bool runWindow = false;  // false: the process ends now with exitCode
   int exitCode = 0;
+  // The configuration files were chosen by the sysop and read again (a first start): the store
+  // is not the one the reading left.
+  bool filesChosen = false;
 };
+
+// The start-up's words for configuration files that are not where the settings say: which
+// settings file and key name them, and how to name others. Empty when both files are there.
+std::string MissingConfigHint(const Session& s);
 
 // The part of the start-up that needs no display: the settings (steps 1 to 4, the log's file
 // made) and both configuration files (steps 6 and 7). It says nothing: what there is to say

@@ -116,3 +116,47 @@ TEST_F(StartupFixture, ConfigurationThatCannotBeOpenedEndsWithOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first start: the settings name configuration files that are not there. The window asks
+// for them and writes their paths into the settings file; the console says which key to set.
+TEST_F(StartupFixture, MissingConfigurationFilesAreChosenOrNamed) {
+  WriteFile(ini, "[COMMON]\nSquish=" + (dir / "gone/squish.cfg") +
+                     "\nSqafix=" + (dir / "gone/sqafix.cfg") + "\n");
+  {
+    tv::ScriptedPlatform p;
+    p.answers.push_back(tv::Answer::Yes);
+    p.files.push_back(dir / "squish.cfg");
+    p.files.push_back(dir / "sqafix.cfg");
+    tv::Session s(p, ini);
+    const tv::StartupResult r = tv::Startup(s, {});
+    EXPECT_TRUE(r.runWindow);
+    EXPECT_TRUE(r.filesChosen);
+    EXPECT_EQ(s.store.AreaCount(), 1);
+    EXPECT_EQ(p.dialogs, (std::vector<std::string>{"Choose squish.cfg", "Choose sqafix.cfg"}));
+    EXPECT_NE(ReadFile(ini).find("Squish=" + (dir / "squish.cfg")), std::string::npos);
+  }
+  WriteFile(ini, "[COMMON]\nSquish=" + (dir / "squish.cfg") +
+                     "\nSqafix=" + (dir / "gone/sqafix.cfg") + "\n");
+  {
+    tv::ScriptedPlatform p;  // the question answered No: the run ends
+    tv::Session s(p, ini);
+    EXPECT_EQ(tv::Startup(s, {}).exitCode, 1);
+    EXPECT_EQ(p.confirmations.size(), 1u);
+  }
+  {
+    tv::ScriptedPlatform p;  // the batch mode names the key
+    tv::Session s(p, ini);
+    EXPECT_EQ(tv::Startup(s, {"+RO", "5", "*"}).exitCode, 1);
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_NE(p.errors[0].find("\rThe settings file " + ini +
+                               " names the configuration files in [COMMON]: set Sqafix to the "
+                               "files' paths, or name another settings file with --config."),
+              std::string::npos)
+        << p.errors[0];
+    EXPECT_TRUE(p.confirmations.empty());
+  }
+}
+
+}  // namespace
