@@ -3,6 +3,7 @@
 // it is not counted).
 //
 //   ops_bench INI [--no-log] [--runs N]   (the INI names both files, as gen_config writes it)
+//   taskset -c 0 ops_bench INI              (the targets hold on one core)
 //
 // Each figure is the median of N runs (default 5) of the command, then of its undo; the log is
 // written to ops_bench.log beside the INI (emptied before each run, removed at the end) unless
@@ -19,7 +20,9 @@
 #include "config/readers.h"
 #include "core/session.h"
 #include "support/scripted_platform.h"
+#include "ui/area_handlers.h"
 #include "ui/grid_commands.h"
+#include "ui/link_handlers.h"
 
 namespace {
 
@@ -144,6 +147,64 @@ int main(int argc, char** argv) {
         name, [] {}, [&, order = order] { tv::SortAreas1Click(g, order); }, 100);
   b.Time(
       "move a row", [] {}, [&] { g.StringGrid1RowMoved(2, n - 1); }, 100);
+
+  // Areas and links as wholes.
+  b.Time(
+      "create an area",
+      [&] {
+        grid.SetCurrent(mid, 1);
+        for (const char* answer : {"NEW.AREA.ONE", "c:\\msg\\newone", "B", "New area"})
+          platform.inputs.push_back(std::string(answer));
+      },
+      [&] { tv::CreateareaClick(g); }, 16);
+  b.Time(
+      "edit a group",
+      [&] {
+        grid.SetCurrent(mid, grid.GroupCol());
+        platform.inputs.push_back(std::string("Q"));
+      },
+      [&] { tv::EditGroup1Click(g); }, 16);
+  b.Time(
+      "rename a link",
+      [&] {
+        grid.SetCurrent(mid, 2);
+        platform.inputs.push_back(std::string("Another Name"));
+      },
+      [&] { tv::EditNameClick(g); }, 16);
+  b.Time(
+      "delete 10,000 selected areas",
+      [&] {
+        grid.SetSelectionFromView({1, 1, 1, std::min(n, 10000)}, {1, 1});
+        platform.answers.push_back(tv::Answer::Yes);
+      },
+      [&] { tv::Delete2Click(g); }, 100);
+  b.Time(
+      "move a block of 1,000 areas",
+      [&] {
+        grid.SetSelectionFromView({1, 100, 1, 1099}, {1, 100});
+        platform.inputs.push_back(std::to_string(n - 1000));
+      },
+      [&] { tv::MoveAreaClick(g); }, 100);
+  {
+    // A link subscribed to every area, made outside the history: the hub gives none.
+    const tv::TFidoAddr everywhere{9, 9, 9, 0};
+    for (auto& a : s.store.AreaList) {
+      auto at = std::upper_bound(
+          a->Links.begin(), a->Links.end(), everywhere,
+          [](const tv::TFidoAddr& x, const tv::TAreaLink& y) { return tv::AddrLess(x, y); });
+      a->Links.insert(at, tv::TAreaLink(everywhere));
+    }
+    s.store.DeriveMaxima();
+    g.StartupFill();
+    b.Time(
+        "kill a link subscribed to every area",
+        [&] {
+          const tv::TAreaRec& a = s.store.Area(mid - 1);
+          for (size_t j = 0; j < a.Links.size(); ++j)
+            if (a.Links[j].Addr() == everywhere) grid.SetCurrent(mid, static_cast<int>(j) + 2);
+        },
+        [&] { tv::killlinkClick(g); }, 100);
+  }
 
   // The links page: every toggle there refills the links grid with the link index rebuilt.
   g.SetActivePage(tv::Page::Links);

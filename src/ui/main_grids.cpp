@@ -62,8 +62,11 @@ void MainGrids::ApplyToGrids(const ops::Change& c) {
   AreasGrid& g = StringGrid1;
   // The whole grid when its link columns, its rows or their order changed, or when links left
   // an area (the cells after them move); a row whose links were added or readdressed has its
-  // link cells rewritten; marks and flags are repainted.
+  // link cells rewritten; marks and flags are repainted. A change of many rows (the undo of
+  // killing a hub's link) costs less as a refill, whose texts are made as the view asks.
+  constexpr size_t kRewrittenRows = 64;
   const bool refill = c.columns || c.areaRecords || c.order ||
+                      c.linkEdits.size() > kRewrittenRows ||
                       std::any_of(c.linkEdits.begin(), c.linkEdits.end(),
                                   [](const auto& e) { return e.edit == ops::LinksEdit::Removed; });
   if (refill) {
