@@ -298,7 +298,13 @@ TEST(AreasAndLinks, KillTakesEveryEntry) {
   OpsEnv e;
   tvtest::WriteFile(e.dir / "squish.cfg",
                     "EchoArea ZETA zeta -$ 2:450/10 2:450/10 50\r\n"
-                    "EchoArea ALPHA alpha -$ -y2:450/10 2:450/20\r\n");
+                    "EchoArea ALPHA alpha -$ -y2:450/10 2:450/20\r\n"
+                    "EchoArea MID mid -$ 2:450/10 20\r\n"
+                    "EchoArea EMPTY empty -$\r\n");
+  // On two ECHOAREA lines of sqafix.cfg as well.
+  tvtest::WriteFile(e.dir / "sqafix.cfg",
+                    "Address 2:450/1\r\nNode 2:450/10 pw10 AB \"Ten\"\r\n"
+                    "EchoArea ZETA A \"Zeta\" 2:450/10\r\nEchoArea EMPTY A \"Empty\" 2:450/10\r\n");
   tv::Messages said;
   ASSERT_TRUE(Reload(e.s, e.h, said).ok());
   const std::string before = e.Bytes();
