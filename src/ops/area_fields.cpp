@@ -132,7 +132,53 @@ class SetDefaultNodeGroupsStep final : public Step {
   std::array<uint8_t, 26> other_;  // the table the store does not hold now
 };
 
+class SetPurgeStep final : public Step {
+ public:
+  explicit SetPurgeStep(std::vector<AreaPurge> purges) : purges_(std::move(purges)) {}
+
+  // The areas and the step swap their values: redo and undo are the same exchange.
+  void Redo(Session& s, Change& c) override { Swap(s, c); }
+  void Undo(Session& s, Change& c) override { Swap(s, c); }
+
+  size_t Bytes() const override { return sizeof(*this) + purges_.capacity() * sizeof(AreaPurge); }
+
+  std::optional<FileEdits> InFileTerms(Session& s) override {
+    FileEdits out;
+    for (const AreaPurge& p : purges_) {
+      const TAreaRec& a = s.store.Area(p.area);
+      FileEdit e;
+      e.kind = FileEdit::Kind::Purge;
+      e.tag = a.Tag;
+      e.numbers = {a.MaxMsgs, a.SkipMsgs, a.MaxDays, a.SquishBase};
+      out.push_back(std::move(e));
+    }
+    return out;
+  }
+
+ private:
+  void Swap(Session& s, Change& c) {
+    for (AreaPurge& p : purges_) {
+      TAreaRec& a = s.store.Area(p.area);
+      std::swap(a.MaxMsgs, p.MaxMsgs);
+      std::swap(a.SkipMsgs, p.SkipMsgs);
+      std::swap(a.MaxDays, p.MaxDays);
+      std::swap(a.SquishBase, p.SquishBase);
+      if (!c.flagAreas.empty() && c.flagAreas.back().last == p.area - 1)
+        c.flagAreas.back().last = p.area;
+      else
+        c.flagAreas.push_back({p.area, p.area});
+    }
+    if (!purges_.empty()) c.TouchSquish();
+  }
+
+  std::vector<AreaPurge> purges_;  // what the areas do not hold now
+};
+
 }  // namespace
+
+std::unique_ptr<Step> SetPurge(std::vector<AreaPurge> purges) {
+  return std::make_unique<SetPurgeStep>(std::move(purges));
+}
 
 std::unique_ptr<Step> SetDescriptions(
     std::vector<std::pair<int, std::optional<std::string>>> descriptions) {

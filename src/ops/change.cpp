@@ -44,9 +44,8 @@ bool Change::LinkIndexStale() const {
 }
 
 bool Change::Any() const {
-  return squish != Side::Untouched || sqa != Side::Untouched || !log.Empty() ||
-         !flagAreas.empty() || !linkEdits.empty() || LinkIndexStale() || !addedLinks.empty() ||
-         columns;
+  return squish != Side::Untouched || sqa != Side::Untouched || !flagAreas.empty() ||
+         !linkEdits.empty() || LinkIndexStale() || !addedLinks.empty() || columns;
 }
 
 void SetChangeFlags(Store& st, Side squish, Side sqa) {

@@ -106,7 +106,8 @@ struct Change {
   // Subscriptions, the areas, their order or the link records changed: the link index and the
   // links grid no longer follow the store.
   bool LinkIndexStale() const;
-  // Whether anything happened that a history step should stand for.
+  // Whether the store changed, so that a history step should stand for it (log lines alone are
+  // written, and no step is kept for them).
   bool Any() const;
 };
 

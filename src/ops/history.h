@@ -29,7 +29,8 @@ class History {
       : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
 
   // Runs a command for the first time, through the after-change step, and keeps it in place of
-  // the steps that were undone. A command that changed and logged nothing is dropped.
+  // the steps that were undone. A command that changed nothing is dropped (its log lines, a
+  // request that found nothing to do, are written all the same).
   Change Do(Session& s, std::unique_ptr<Composite> command);
   // Keeps a command whose first run `made` was done already (a save's group corrections, made
   // before the files are written and kept only once one is), through the after-change step.

@@ -61,6 +61,20 @@ struct LinkEdit {
 // what the areas now need, and puts them back on undo. Without `logged` nothing is logged.
 std::unique_ptr<Step> LinkEdits(std::vector<LinkEdit> edits, bool logged = true);
 
+// Whole sets of links added to or taken out of the Links of many areas, each area's list made
+// in one pass (a hub's bulk add puts 500 links into each of 20,000 areas). Adding merges the
+// entries (sorted by address, with their read-only marks) into the area's list, passing over an
+// address the area has; taking out removes every entry of the set's addresses. The step keeps
+// what it put in or took out, where, and the maxima it raised.
+struct AreaLinkSet {
+  int area = 0;
+  TListLink entries;  // adding: sorted by CompareAddr; taking out: the addresses to take
+};
+std::unique_ptr<Step> AddLinkSets(std::vector<AreaLinkSet> sets);
+std::unique_ptr<Step> RemoveLinkSets(std::vector<AreaLinkSet> sets);
+// Every subscription of these areas taken out.
+std::unique_ptr<Step> ClearLinks(std::vector<int> areas);
+
 // The link's access to group letter `g` (0..25) as sqafix.cfg gives it: 0 none, 1 full,
 // 2 read-only. A '*' in its group string, or no group string (the default node groups), gives
 // full access to the groups its letters do not name.
@@ -130,6 +144,15 @@ std::unique_ptr<Step> MoveOne(int from, int to);
 
 // Areas given a group letter: (index, group).
 std::unique_ptr<Step> SetGroups(std::vector<std::pair<int, char>> groups);
+// The purge values of areas (-1: none) and whether the area is a Squish-format one.
+struct AreaPurge {
+  int area = 0;
+  int32_t MaxMsgs = -1;
+  int32_t SkipMsgs = -1;
+  int32_t MaxDays = -1;
+  uint8_t SquishBase = 0;
+};
+std::unique_ptr<Step> SetPurge(std::vector<AreaPurge> purges);
 // Areas given a description (OEM bytes; nullopt: none, the area is no SqaFix area).
 std::unique_ptr<Step> SetDescriptions(
     std::vector<std::pair<int, std::optional<std::string>>> descriptions);

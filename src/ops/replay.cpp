@@ -211,6 +211,13 @@ class Replayer {
         if (s_.store.Area(a).Description != text) Make(SetDescriptions({{a, std::move(text)}}));
         return;
       }
+      case Kind::Purge: {
+        const int a = AreaIndex(e.tag);
+        if (a < 0) return Miss(e, "no such area");
+        Make(SetPurge(
+            {{a, e.numbers[0], e.numbers[1], e.numbers[2], static_cast<uint8_t>(e.numbers[3])}}));
+        return;
+      }
       case Kind::DefaultGroups:
         if (!s_.store.DefaultNodeGroupsSeen) return Miss(e, "no DEFAULTNODEGROUPS statement");
         if (s_.store.DefaultNodeGroups != e.table) Make(SetDefaultNodeGroups(e.table));

@@ -36,6 +36,8 @@ struct FileEdit {
                     // `record`
     Description,    // area `tag` has the description `text` (none when not `on`)
     DefaultGroups,  // the default node groups are `table`
+    Purge,          // area `tag` has the purge values `numbers` (MaxMsgs, SkipMsgs, MaxDays,
+                    // SquishBase)
   };
   Kind kind = Kind::ReadOnly;
   std::string tag;
@@ -49,6 +51,7 @@ struct FileEdit {
   std::vector<std::string> tags;
   std::string text;
   std::array<uint8_t, 26> table{};
+  std::array<int32_t, 4> numbers{};
 };
 using FileEdits = std::vector<FileEdit>;
 
