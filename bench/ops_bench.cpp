@@ -19,6 +19,7 @@
 
 #include "config/readers.h"
 #include "core/session.h"
+#include "ops/bulk_commands.h"
 #include "support/scripted_platform.h"
 #include "ui/area_handlers.h"
 #include "ui/grid_commands.h"
@@ -204,6 +205,31 @@ int main(int argc, char** argv) {
             if (a.Links[j].Addr() == everywhere) grid.SetCurrent(mid, static_cast<int>(j) + 2);
         },
         [&] { tv::killlinkClick(g); }, 100);
+  }
+
+  // Bulk commands over every area: each one step of the history.
+  {
+    using namespace tv::ops;
+    tv::GroupBoxes everyGroup;
+    everyGroup.all = 1;
+    const AreaChoice all = *ReadGroupChoice(s.store, everyGroup);
+    const LinkChoice allLinks{true, {}};
+    b.Time(
+        "add all links to every area", [] {},
+        [&] { g.Apply(BulkLinks(s, g.history, true, all, allLinks)); }, 2000);
+    b.Time(
+        "delete all links from every area", [] {},
+        [&] { g.Apply(BulkLinks(s, g.history, false, all, allLinks)); }, 200);
+    b.Time(
+        "group passthru (Change)", [] {},
+        [&] { g.Apply(BulkPassthru(s, g.history, FlagMode::Change, all)); }, 200);
+    b.Time(
+        "group R/O, All Links (Change)", [] {},
+        [&] { g.Apply(BulkReadOnly(s, g.history, FlagMode::Change, all, allLinks)); }, 200);
+    // gen_config's tags are RU.AREA.00000 on: this substring takes the first 10,000.
+    b.Time(
+        "substring deletion of 10,000 areas", [] {},
+        [&] { g.Apply(BulkDeleteAreas(s, g.history, *ReadSubstring("RU.AREA.0"))); }, 200);
   }
 
   // The links page: every toggle there refills the links grid with the link index rebuilt.
