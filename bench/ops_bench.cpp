@@ -212,20 +212,20 @@ int main(int argc, char** argv) {
     using namespace tv::ops;
     tv::GroupBoxes everyGroup;
     everyGroup.all = 1;
-    const AreaChoice all = *ReadGroupChoice(s.store, everyGroup);
+    const AreaChoice everyArea = *ReadGroupChoice(s.store, everyGroup);
     const LinkChoice allLinks{true, {}};
     b.Time(
         "add all links to every area", [] {},
-        [&] { g.Apply(BulkLinks(s, g.history, true, all, allLinks)); }, 2000);
+        [&] { g.Apply(BulkLinks(s, g.history, true, everyArea, everyAreaLinks)); }, 2000);
     b.Time(
         "delete all links from every area", [] {},
-        [&] { g.Apply(BulkLinks(s, g.history, false, all, allLinks)); }, 200);
+        [&] { g.Apply(BulkLinks(s, g.history, false, everyArea, everyAreaLinks)); }, 200);
     b.Time(
         "group passthru (Change)", [] {},
-        [&] { g.Apply(BulkPassthru(s, g.history, FlagMode::Change, all)); }, 200);
+        [&] { g.Apply(BulkPassthru(s, g.history, FlagMode::Change, everyArea)); }, 200);
     b.Time(
         "group R/O, All Links (Change)", [] {},
-        [&] { g.Apply(BulkReadOnly(s, g.history, FlagMode::Change, all, allLinks)); }, 200);
+        [&] { g.Apply(BulkReadOnly(s, g.history, FlagMode::Change, everyArea, everyAreaLinks)); }, 200);
     // gen_config's tags are RU.AREA.00000 on: this substring takes the first 10,000.
     b.Time(
         "substring deletion of 10,000 areas", [] {},
