@@ -216,16 +216,16 @@ int main(int argc, char** argv) {
     const LinkChoice allLinks{true, {}};
     b.Time(
         "add all links to every area", [] {},
-        [&] { g.Apply(BulkLinks(s, g.history, true, everyArea, everyAreaLinks)); }, 2000);
+        [&] { g.Apply(BulkLinks(s, g.history, true, everyArea, allLinks)); }, 2000);
     b.Time(
         "delete all links from every area", [] {},
-        [&] { g.Apply(BulkLinks(s, g.history, false, everyArea, everyAreaLinks)); }, 200);
+        [&] { g.Apply(BulkLinks(s, g.history, false, everyArea, allLinks)); }, 200);
     b.Time(
         "group passthru (Change)", [] {},
         [&] { g.Apply(BulkPassthru(s, g.history, FlagMode::Change, everyArea)); }, 200);
     b.Time(
         "group R/O, All Links (Change)", [] {},
-        [&] { g.Apply(BulkReadOnly(s, g.history, FlagMode::Change, everyArea, everyAreaLinks)); }, 200);
+        [&] { g.Apply(BulkReadOnly(s, g.history, FlagMode::Change, everyArea, allLinks)); }, 200);
     // gen_config's tags are RU.AREA.00000 on: this substring takes the first 10,000.
     b.Time(
         "substring deletion of 10,000 areas", [] {},
