@@ -14,22 +14,28 @@ namespace {
 struct CommandForm {
   Command command;
   const char* name;
-  int minOperands;
-  int maxOperands;               // -1: any number
+  int fixed;                     // the operands it takes first
+  bool mask;                     // then MASK... words, unless --group chooses the areas
   std::set<std::string> values;  // the options it takes besides the global ones
   const char* required = nullptr;
 };
 
-const std::array<CommandForm, 7>& Forms() {
-  static const std::array<CommandForm, 7> forms = {{
-      {Command::CreateArea, "create-area", 2, 2, {"group", "description"}},
-      {Command::DeleteAreas, "delete-areas", 1, -1, {}},
-      {Command::KillLink, "kill-link", 1, 1, {}},
-      {Command::JoinLink, "join-link", 1, 1, {"password", "name", "groups"}, "password"},
-      {Command::LinkName, "link-name", 2, 2, {}},
-      {Command::LinkGroups, "link-groups", 2, 2, {}},
-      {Command::DefaultGroups, "default-groups", 1, 1, {}},
-  }};
+const std::vector<CommandForm>& Forms() {
+  static const std::vector<CommandForm> forms = {
+      {Command::CreateArea, "create-area", 2, false, {"group", "description"}},
+      {Command::DeleteAreas, "delete-areas", 0, true, {"group"}},
+      {Command::KillLink, "kill-link", 1, false, {}},
+      {Command::JoinLink, "join-link", 1, false, {"password", "name", "groups"}, "password"},
+      {Command::LinkName, "link-name", 2, false, {}},
+      {Command::LinkGroups, "link-groups", 2, false, {}},
+      {Command::DefaultGroups, "default-groups", 1, false, {}},
+      {Command::AddLink, "add-link", 1, true, {"group"}},
+      {Command::DeleteLink, "delete-link", 1, true, {"group"}},
+      {Command::Passthru, "passthru", 1, true, {"group"}},
+      {Command::ReadOnly, "readonly", 2, true, {"group"}},
+      {Command::Purge, "purge", 0, true, {"group", "days", "msgs", "skip"}},
+      {Command::List, "list", 0, true, {"group", "before", "after", "output"}},
+  };
   return forms;
 }
 
@@ -58,7 +64,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
-  static const char* const kValues[] = {"group", "description", "password", "name", "groups"};
+  static const char* const kValues[] = {"group",  "description", "password", "name",
+                                        "groups", "days",        "msgs",     "skip",
+                                        "before", "after",       "output"};
   std::vector<option> options = {{"help", no_argument, nullptr, kHelp},
                                  {"version", no_argument, nullptr, kVersion},
                                  {"config", required_argument, nullptr, kConfig}};
@@ -123,14 +131,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
   }
   cl.operands = std::move(operands);
   const int n = static_cast<int>(cl.operands.size());
-  if (n < form->minOperands || (form->maxOperands >= 0 && n > form->maxOperands))
-    cl.error = "--" + std::string(form->name) + " takes " +
-               (form->maxOperands < 0 ? "at least " + std::to_string(form->minOperands)
-                                      : std::to_string(form->minOperands)) +
-               " operand" + (form->minOperands == 1 && form->maxOperands == 1 ? "" : "s") +
-               ", not " + std::to_string(n);
-  else if (form->required && !cl.values.count(form->required))
-    cl.error = "--" + std::string(form->name) + " needs --" + form->required;
+  const bool byGroup = form->mask && cl.values.count("group");
+  const std::string name = "--" + std::string(form->name);
+  if (!form->mask && n != form->fixed) {
+    cl.error = name + " takes " + std::to_string(form->fixed) + " operand" +
+               (form->fixed == 1 ? "" : "s") + ", not " + std::to_string(n);
+  } else if (byGroup && n != form->fixed) {
+    cl.error = name + " with --group takes " + std::to_string(form->fixed) + " operand" +
+               (form->fixed == 1 ? "" : "s") + " and no mask, not " + std::to_string(n);
+  } else if (form->mask && !byGroup && n < form->fixed + 1) {
+    cl.error = name + " takes " +
+               (form->fixed ? std::to_string(form->fixed) + " operand" +
+                                  (form->fixed == 1 ? "" : "s") + " and "
+                            : std::string()) +
+               "a mask or --group, not " + std::to_string(n) + " operand" + (n == 1 ? "" : "s");
+  } else if (form->required && !cl.values.count(form->required)) {
+    cl.error = name + " needs --" + form->required;
+  }
+  if (cl.error.empty() && form->mask)
+    cl.mask.assign(cl.operands.begin() + form->fixed, cl.operands.end());
   return cl;
 }
 
@@ -165,6 +184,22 @@ std::string InterfaceHelp() {
          "                         lower case read-only)\n"
          "  --default-groups LETTERS\n"
          "                         the DEFAULTNODEGROUPS statement of sqafix.cfg\n"
+         "\n"
+         "On the areas MASK selects, or those of the groups of --group LETTERS:\n"
+         "  --add-link LINK[,LINK...] AREAS, --delete-link LINK[,LINK...] AREAS\n"
+         "                         subscribe or unsubscribe the links (a new subscription is\n"
+         "                         read-only where the link may only read the area's group)\n"
+         "  --passthru set|clear|change AREAS\n"
+         "  --readonly set|clear|change LINK[,LINK...]|all AREAS\n"
+         "                         the links' read-only marks (with --group also their access\n"
+         "                         to those groups in sqafix.cfg)\n"
+         "  --purge [--days N] [--msgs N] [--skip N] AREAS\n"
+         "                         purge values: a number sets one, - removes it\n"
+         "  --list AREAS [--before TEXT] [--after TEXT] [--output FILE]\n"
+         "                         the tags, between the two texts, to FILE or standard output\n"
+         "  --delete-areas --group LETTERS\n"
+         "                         as with a mask; the bases without their .sqp files\n"
+         "AREAS is MASK... or --group LETTERS.\n"
          "\n"
          "Options:\n"
          "  --config FILE          the settings file to use, before any other lookup\n"

@@ -14,12 +14,19 @@ namespace tv {
 enum class Command {
   None,
   CreateArea,     // --create-area TAG PATH [--group G] [--description TEXT]
-  DeleteAreas,    // --delete-areas MASK...
+  DeleteAreas,    // --delete-areas (MASK... | --group LETTERS)
   KillLink,       // --kill-link LINK
   JoinLink,       // --join-link LINK --password P [--name NAME] [--groups LETTERS]
   LinkName,       // --link-name LINK NAME
   LinkGroups,     // --link-groups LINK LETTERS
   DefaultGroups,  // --default-groups LETTERS
+  // The bulk commands: on the areas MASK selects, or those of the groups --group names.
+  AddLink,     // --add-link LINK[,LINK...] (MASK... | --group LETTERS)
+  DeleteLink,  // --delete-link LINK[,LINK...] (MASK... | --group LETTERS)
+  Passthru,    // --passthru set|clear|change (MASK... | --group LETTERS)
+  ReadOnly,    // --readonly set|clear|change LINK[,LINK...]|all (MASK... | --group LETTERS)
+  Purge,       // --purge [--days N] [--msgs N] [--skip N] (MASK... | --group LETTERS)
+  List,        // --list (MASK... | --group LETTERS) [--before T] [--after T] [--output FILE]
 };
 
 struct CommandLine {
@@ -31,6 +38,8 @@ struct CommandLine {
   // What is left, in order: the command's operands, or the parameters of the window and the
   // batch mode when there is no command.
   std::vector<std::string> operands;
+  // A bulk command's mask words (the operands after its fixed ones), empty with --group.
+  std::vector<std::string> mask;
   int quiet = 0;      // with a command: 1 for -v (no report), 2 for -va (nothing at all)
   std::string error;  // not empty: a usage error, said in this text
 };

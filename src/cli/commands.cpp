@@ -1,11 +1,15 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "config/load.h"
+#include "config/writers.h"
 #include "core/settings.h"
 #include "ops/area_commands.h"
+#include "ops/bulk_commands.h"
 #include "ops/link_commands.h"
 #include "ops/save.h"
 #include "sys/ascii.h"
@@ -62,19 +66,161 @@ Make CreateArea(const CommandLine& cl) {
   };
 }
 
+// The areas the bulk command's mask or --group names; nullopt (and a usage refusal in `run`)
+// for letters that are no groups.
+std::optional<ops::AreaChoice> AreasOf(const CommandLine& cl, Run& run) {
+  std::optional<ops::AreaChoice> c;
+  if (auto it = cl.values.find("group"); it != cl.values.end()) {
+    c = ops::GroupChoiceOfLetters(it->second);
+    if (!c) run.outcome = ops::Outcome::Refuse("--group takes group letters, not " + it->second);
+    return c;
+  }
+  std::string mask;
+  for (const std::string& w : cl.mask) mask += (mask.empty() ? "" : " ") + w;
+  return ops::ReadSubstring(mask);
+}
+
+// LINK[,LINK...] read against the main address ("all": every link, where `all` allows it).
+std::optional<ops::LinkChoice> LinksOf(const Session& s, const std::string& text, bool all,
+                                       Run& run) {
+  ops::LinkChoice c;
+  if (all && UpperAscii(text) == "ALL") {
+    c.all = true;
+    return c;
+  }
+  for (size_t at = 0; at <= text.size();) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::optional<TAreaLink> link = LinkOperand(s, text.substr(at, comma - at), run);
+    if (!link) return std::nullopt;
+    c.links.push_back(link->Addr());
+    at = comma + 1;
+  }
+  return c;
+}
+
+// The tags of the chosen areas, one line each: what the bulk commands report.
+std::vector<std::string> TagLines(Session& s, const std::vector<int>& areas, const char* what) {
+  std::vector<std::string> lines;
+  for (int i : areas) lines.push_back("Echoarea " + s.store.Area(i).Tag + " " + what);
+  return lines;
+}
+
 Make DeleteAreas(const CommandLine& cl) {
   return [&cl](Session& s, ops::History& h, Messages&) {
-    std::string mask;
-    for (const std::string& w : cl.operands) mask += " " + UpperAscii(w);
-    s.substr.ParseSubstrExpr(mask);
-    std::vector<int> areas;
     Run r;
-    for (int i = 0; i < s.store.AreaCount(); ++i) {
-      if (!s.substr.possubstr(s.store.Area(i).Tag)) continue;
-      areas.push_back(i);
-      r.report.push_back("Echoarea " + s.store.Area(i).Tag + " deleted");
+    const std::optional<ops::AreaChoice> choice = AreasOf(cl, r);
+    if (!choice) return r;
+    r.report = TagLines(s, ops::ChosenAreas(s, *choice), "deleted");
+    r.outcome = choice->byGroups ? ops::BulkDeleteAreas(s, h, *choice)
+                                 : ops::DeleteAreasAt(s, h, ops::ChosenAreas(s, *choice));
+    return r;
+  };
+}
+
+Make BulkLinks(const CommandLine& cl, bool add) {
+  return [&cl, add](Session& s, ops::History& h, Messages&) {
+    Run r;
+    const std::optional<ops::LinkChoice> links = LinksOf(s, cl.operands[0], false, r);
+    const std::optional<ops::AreaChoice> choice = links ? AreasOf(cl, r) : std::nullopt;
+    if (!choice) return r;
+    // Each area that gains or loses one of the links, with those links.
+    for (int i : ops::ChosenAreas(s, *choice)) {
+      const TAreaRec& a = s.store.Area(i);
+      std::string changed;
+      for (const TFidoAddr& l : links->links) {
+        const bool has = std::any_of(a.Links.begin(), a.Links.end(),
+                                     [&](const TAreaLink& e) { return e.Addr() == l; });
+        if (has != add) changed += " " + Addr(s, l);
+      }
+      if (!changed.empty())
+        r.report.push_back("Echoarea " + a.Tag + (add ? ": added" : ": removed") + changed);
     }
-    r.outcome = ops::DeleteAreasAt(s, h, std::move(areas));
+    r.outcome = ops::BulkLinks(s, h, add, *choice, *links);
+    return r;
+  };
+}
+
+std::optional<ops::FlagMode> ModeOf(const std::string& word, Run& run) {
+  const std::string w = UpperAscii(word);
+  if (w == "SET") return ops::FlagMode::Set;
+  if (w == "CLEAR") return ops::FlagMode::Clear;
+  if (w == "CHANGE") return ops::FlagMode::Change;
+  run.outcome = ops::Outcome::Refuse("set, clear or change, not " + word);
+  return std::nullopt;
+}
+
+Make Passthru(const CommandLine& cl) {
+  return [&cl](Session& s, ops::History& h, Messages&) {
+    Run r;
+    const std::optional<ops::FlagMode> mode = ModeOf(cl.operands[0], r);
+    const std::optional<ops::AreaChoice> choice = mode ? AreasOf(cl, r) : std::nullopt;
+    if (!choice) return r;
+    for (int i : ops::ChosenAreas(s, *choice)) {
+      const TAreaRec& a = s.store.Area(i);
+      const bool on = *mode == ops::FlagMode::Change ? !a.Passthru : *mode == ops::FlagMode::Set;
+      if (on != (a.Passthru != 0))
+        r.report.push_back("Echoarea " + a.Tag + (on ? ": passthru" : ": not passthru"));
+    }
+    r.outcome = ops::BulkPassthru(s, h, *mode, *choice);
+    return r;
+  };
+}
+
+Make ReadOnly(const CommandLine& cl) {
+  return [&cl](Session& s, ops::History& h, Messages&) {
+    Run r;
+    const std::optional<ops::FlagMode> mode = ModeOf(cl.operands[0], r);
+    const std::optional<ops::LinkChoice> links =
+        mode ? LinksOf(s, cl.operands[1], true, r) : std::nullopt;
+    const std::optional<ops::AreaChoice> choice = links ? AreasOf(cl, r) : std::nullopt;
+    if (!choice) return r;
+    for (int i : ops::ChosenAreas(s, *choice)) {
+      const TAreaRec& a = s.store.Area(i);
+      std::string set, cleared;
+      for (const TAreaLink& e : a.Links) {
+        if (!links->all &&
+            std::find(links->links.begin(), links->links.end(), e.Addr()) == links->links.end())
+          continue;
+        const bool on = *mode == ops::FlagMode::Change ? !e.ReadOnly : *mode == ops::FlagMode::Set;
+        if (on != (e.ReadOnly != 0)) (on ? set : cleared) += " " + Addr(s, e);
+      }
+      if (!set.empty()) r.report.push_back("Echoarea " + a.Tag + ": R/O" + set);
+      if (!cleared.empty()) r.report.push_back("Echoarea " + a.Tag + ": not R/O" + cleared);
+    }
+    r.outcome = ops::BulkReadOnly(s, h, *mode, *choice, *links);
+    return r;
+  };
+}
+
+Make Purge(const CommandLine& cl) {
+  return [&cl](Session& s, ops::History& h, Messages&) {
+    Run r;
+    const std::optional<ops::AreaChoice> choice = AreasOf(cl, r);
+    if (!choice) return r;
+    // A value given sets the row, "-" clears it, a row not given stays.
+    ops::PurgeRows rows;
+    const char* const keys[] = {"skip", "msgs", "days"};
+    for (size_t k = 0; k < 3; ++k) {
+      auto it = cl.values.find(keys[k]);
+      if (it == cl.values.end()) continue;
+      rows[k] = it->second == "-" ? ops::PurgeRow{0, ""} : ops::PurgeRow{1, it->second};
+    }
+    const std::vector<int> areas = ops::ChosenAreas(s, *choice);
+    std::vector<ops::AreaPurge> before;
+    for (int i : areas) {
+      const TAreaRec& a = s.store.Area(i);
+      before.push_back({i, a.MaxMsgs, a.SkipMsgs, a.MaxDays, a.SquishBase});
+    }
+    r.outcome = ops::EditPurge(s, h, areas, rows);
+    for (const ops::AreaPurge& b : before) {
+      const TAreaRec& a = s.store.Area(b.area);
+      if (a.MaxMsgs == b.MaxMsgs && a.SkipMsgs == b.SkipMsgs && a.MaxDays == b.MaxDays) continue;
+      std::string v;
+      for (auto [flag, value] :
+           {std::pair{"-$s", a.SkipMsgs}, {"-$m", a.MaxMsgs}, {"-$d", a.MaxDays}})
+        if (value >= 0) v += " " + std::string(flag) + std::to_string(value);
+      r.report.push_back("Echoarea " + a.Tag + ":" + (v.empty() ? " -$" : v));
+    }
     return r;
   };
 }
@@ -174,7 +320,18 @@ Make MakeOf(const CommandLine& cl) {
       return LinkName(cl);
     case Command::LinkGroups:
       return LinkGroups(cl);
+    case Command::AddLink:
+      return BulkLinks(cl, true);
+    case Command::DeleteLink:
+      return BulkLinks(cl, false);
+    case Command::Passthru:
+      return Passthru(cl);
+    case Command::ReadOnly:
+      return ReadOnly(cl);
+    case Command::Purge:
+      return Purge(cl);
     case Command::DefaultGroups:
+    case Command::List:
     case Command::None:
       break;
   }
@@ -213,9 +370,41 @@ Status SaveChanged(Session& s, ops::History& h, const Make& make, Run& run) {
   }
 }
 
+// --list: the chosen areas' tags, each between the before and after texts, to the file
+// --output names (written safely; its full path is said) or to standard output.
+int RunList(Session& s, const CommandLine& cl) {
+  Run r;
+  const std::optional<ops::AreaChoice> choice = AreasOf(cl, r);
+  if (!choice) {
+    s.platform.ShowError(r.outcome.Why());
+    return 2;
+  }
+  auto value = [&](const char* key) {
+    auto it = cl.values.find(key);
+    return it == cl.values.end() ? std::string() : it->second;
+  };
+  const std::vector<int> areas = ops::ChosenAreas(s, *choice);
+  const std::string output = value("output");
+  if (output.empty()) {
+    std::string text;
+    for (int i : areas) text += value("before") + s.store.Area(i).Tag + value("after") + "\n";
+    if (!text.empty()) s.platform.ShowMessage(text.substr(0, text.size() - 1));
+    return 0;
+  }
+  if (Status st = WriteSomeLst(s, areas, value("before"), value("after"), output); !st.ok()) {
+    s.platform.ShowError(st.message());
+    return 1;
+  }
+  if (cl.quiet == 0)
+    s.platform.ShowMessage(std::to_string(areas.size()) + " areas listed in " +
+                           std::filesystem::absolute(output).string());
+  return 0;
+}
+
 }  // namespace
 
 int RunCommand(Session& s, const CommandLine& cl) {
+  if (cl.command == Command::List) return RunList(s, cl);
   s.log.Line("command-line interface: --" + CommandName(cl.command));
   ops::History none(0);  // a command-line run keeps no history
   const Make make = MakeOf(cl);

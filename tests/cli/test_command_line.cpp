@@ -197,6 +197,57 @@ TEST(CommandLine, JoinRenameRegroupAndDefaultGroups) {
   }
 }
 
+// The bulk commands on a mask or on --group, each a line per area it changed.
+TEST(CommandLine, BulkCommands) {
+  Node node;
+  struct Step {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Step> steps = {
+      {{"--add-link", "2:10/6,5", "--group", "A"},
+       "Echoarea RU.ONE: added 2:10/6.0\nEchoarea RU.TWO: added 2:10/6.0\n"},
+      {{"--passthru", "set", "RU.", "-TWO"}, "Echoarea RU.ONE: passthru\n"},
+      {{"--readonly", "change", "all", "FIDO"}, "Echoarea FIDO.ONE: R/O 2:10/5.0\n"},
+      {{"--delete-link", "6", "*"},
+       "Echoarea RU.ONE: removed 2:10/6.0\nEchoarea RU.TWO: removed 2:10/6.0\n"},
+      {{"--purge", "--msgs", "200", "--days", "-5", "--group", "B"},
+       "Echoarea FIDO.ONE: -$m200 -$d0\n"},
+      {{"--list", "RU.", "--before", "[", "--after", "]"}, "[RU.ONE]\n[RU.TWO]\n"},
+  };
+  for (const Step& st : steps) {
+    const auto r = node.Run(st.args);
+    EXPECT_EQ(r.exitCode, 0) << st.args[0] << ": " << r.err;
+    EXPECT_EQ(r.out, st.out) << st.args[0];
+  }
+  EXPECT_NE(node.File("squish.cfg").find("EchoArea RU.ONE   ru1  -0 -$\t"), std::string::npos)
+      << node.File("squish.cfg");
+  EXPECT_NE(node.File("squish.cfg").find("EchoArea FIDO.ONE fido1  -$m200 -$d0 -x2:10/5.0"),
+            std::string::npos)
+      << node.File("squish.cfg");
+  EXPECT_EQ(node.File("squish.cfg").find("2:10/6"), std::string::npos);
+
+  // A list written to a file says where it went.
+  auto r = node.Run({"--list", "--group", "A", "--output", "list.txt"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(node.File("list.txt"), "RU.ONE\nRU.TWO\n");
+  EXPECT_EQ(r.out, "2 areas listed in " + (node.dir / "list.txt") + "\n");
+
+  // Refused operands (2), a link that is no address (1), a mask with --group (2).
+  const std::string squish = node.File("squish.cfg");
+  for (const auto& [args, code] : std::vector<std::pair<std::vector<std::string>, int>>{
+           {{"--passthru", "maybe", "RU."}, 2},
+           {{"--readonly", "set", "2:x", "RU."}, 1},
+           {{"--add-link", "5", "--group", "1"}, 2},
+           {{"--purge", "--msgs", "lots", "RU."}, 2},
+           {{"--delete-link", "5", "RU.", "--group", "A"}, 2}}) {
+    r = node.Run(args);
+    EXPECT_EQ(r.exitCode, code) << args[0] << " " << args[1] << ": " << r.err;
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_EQ(node.File("squish.cfg"), squish);
+}
+
 // --config names the settings file outright; one that is not there ends the run.
 TEST(CommandLine, ConfigNamesTheSettingsFile) {
   Node node;
