@@ -37,11 +37,45 @@ struct GroupDialog {
   GroupBoxes preset;
   bool threeState = false;
   std::vector<std::pair<std::string, int>> buttons;
+  std::vector<std::string> textPrompts;  // text boxes under the boxes (the list dialog's)
 };
 struct GroupAnswer {
   int result = 2;
-  GroupBoxes boxes;  // as the operator left them
+  GroupBoxes boxes;                // as the operator left them
+  std::vector<std::string> texts;  // the dialog's text boxes (GroupDialog::textPrompts)
 };
+
+// A link dialog: one box per link (its address, and its SysOp name beside it) and "All Links"
+// last, a filter that narrows the boxes to the links whose address or name holds the typed
+// text, and the buttons (2 is Cancel).
+struct LinkDialog {
+  std::string caption;
+  std::vector<std::pair<std::string, std::string>> links;  // address, name
+  std::vector<std::pair<std::string, int>> buttons;
+};
+struct LinkDialogAnswer {
+  int result = 2;
+  bool all = false;             // "All Links" ticked
+  std::vector<size_t> ticked;   // the ticked links, by their place in LinkDialog::links
+};
+
+// A dialog of text boxes (a substring box; the texts before and after a tag) and buttons.
+struct TextDialog {
+  std::string caption;
+  std::vector<std::string> prompts;  // one box each; an empty prompt shows no label
+  std::vector<std::pair<std::string, int>> buttons;
+};
+struct TextAnswer {
+  int result = 2;
+  std::vector<std::string> texts;
+};
+
+// One row of the area flags dialog: its three-state box (0 clear, 1 ticked, 2 grey) and text.
+struct FlagRow {
+  uint8_t state = 2;
+  std::string text;
+};
+using FlagRows = std::array<FlagRow, 3>;  // -$s, -$m, -$d
 
 class Platform {
  public:
@@ -91,6 +125,24 @@ class Platform {
     a.boxes = dialog.preset;
     return a;
   }
+  // The link dialog of the bulk commands. Cancel everywhere but in a window.
+  virtual LinkDialogAnswer ChooseLinks(const LinkDialog& dialog) {
+    (void)dialog;
+    return {};
+  }
+  // A dialog of text boxes. Cancel everywhere but in a window.
+  virtual TextAnswer AskTexts(const TextDialog& dialog) {
+    (void)dialog;
+    return {};
+  }
+  // The area flags dialog with the rows as given; nullopt on Cancel.
+  virtual std::optional<FlagRows> EditFlags(const std::string& caption, const FlagRows& rows) {
+    (void)caption;
+    (void)rows;
+    return std::nullopt;
+  }
+  // A short note in the window's status bar (where a file went); nowhere else.
+  virtual void ShowStatus(const std::string& text) { (void)text; }
   // An information box whose text may run to hundreds of lines (a list of tags): scrolled where
   // it would not fit on the screen.
   virtual void ShowLongMessage(const std::string& text) { ShowMessage(text); }

@@ -75,14 +75,11 @@ inline const std::vector<std::string>& BulkBaseExtensions() {
 
 // --- Purge values -----------------------------------------------------------------------------
 
-// One row of the flags dialog: its box (0 clear: remove the value, 1 ticked: set it to the
-// number of `text`, 2 grey: leave it) and its text.
-struct PurgeRow {
-  uint8_t state = 2;
-  std::string text;
-};
-// The rows -$s (SkipMsgs), -$m (MaxMsgs), -$d (MaxDays), in this order.
-using PurgeRows = std::array<PurgeRow, 3>;
+// The rows of the flags dialog (core/platform.h): -$s (SkipMsgs), -$m (MaxMsgs), -$d (MaxDays),
+// each a box (0 clear: remove the value, 1 ticked: set it to the number of its text, 2 grey:
+// leave it) and a text.
+using PurgeRow = FlagRow;
+using PurgeRows = FlagRows;
 // The rows as the dialog starts for these areas: clear when none has the value, ticked when all
 // have it, grey when some; ticked or grey show the value of the last area that has it.
 PurgeRows PurgeRowsOf(const Store& st, const std::vector<int>& areas);

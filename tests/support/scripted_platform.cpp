@@ -63,7 +63,26 @@ GroupAnswer ScriptedPlatform::ChooseGroups(const GroupDialog& dialog) {
   const std::function<int(GroupBoxes&)> answer = std::move(groupAnswers.front());
   groupAnswers.pop_front();
   a.result = answer(a.boxes);
+  if (!groupTexts.empty()) {
+    a.texts = std::move(groupTexts.front());
+    groupTexts.pop_front();
+  }
   return a;
+}
+
+LinkDialogAnswer ScriptedPlatform::ChooseLinks(const LinkDialog& dialog) {
+  linkDialogs.push_back(dialog);
+  return Pop(linkAnswers, LinkDialogAnswer{});
+}
+
+TextAnswer ScriptedPlatform::AskTexts(const TextDialog& dialog) {
+  textDialogs.push_back(dialog);
+  return Pop(textAnswers, TextAnswer{});
+}
+
+std::optional<FlagRows> ScriptedPlatform::EditFlags(const std::string&, const FlagRows& rows) {
+  flagDialogs.push_back(rows);
+  return Pop(flagAnswers, std::optional<FlagRows>{});
 }
 
 int ScriptedPlatform::TextWidth(std::string_view text, FontKind) { return FixedTextWidth(text); }

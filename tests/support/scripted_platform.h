@@ -31,6 +31,10 @@ class ScriptedPlatform : public Platform {
   std::vector<GroupDialog> groupDialogs;     // every group dialog shown
   std::vector<std::string> longMessages;     // ShowLongMessage texts
   std::vector<std::string> progress;         // every ShowProgress text, "" for EndProgress
+  std::vector<LinkDialog> linkDialogs;       // every link dialog shown
+  std::vector<TextDialog> textDialogs;       // every text dialog shown
+  std::vector<FlagRows> flagDialogs;         // the rows every flags dialog started with
+  std::vector<std::string> statuses;         // ShowStatus texts
 
   // Queued input.
   std::deque<Answer> answers;                     // for Confirm
@@ -40,6 +44,11 @@ class ScriptedPlatform : public Platform {
   // For ChooseGroups: each entry changes the boxes shown and gives the result (the button);
   // an empty queue cancels.
   std::deque<std::function<int(GroupBoxes&)>> groupAnswers;
+  // Texts for the group dialog's text boxes, taken with its next answer.
+  std::deque<std::vector<std::string>> groupTexts;
+  std::deque<LinkDialogAnswer> linkAnswers;  // an empty queue cancels
+  std::deque<TextAnswer> textAnswers;        // an empty queue cancels
+  std::deque<std::optional<FlagRows>> flagAnswers;  // an empty queue cancels
   int launchResult = 0;  // what every Launch returns (0: started)
   // For OptionsDialog: each entry changes the values shown and says whether OK was pressed;
   // an empty queue cancels.
@@ -77,6 +86,10 @@ class ScriptedPlatform : public Platform {
     progress.push_back(text);
   }
   void EndProgress() override { progress.emplace_back(); }
+  LinkDialogAnswer ChooseLinks(const LinkDialog& dialog) override;
+  TextAnswer AskTexts(const TextDialog& dialog) override;
+  std::optional<FlagRows> EditFlags(const std::string& caption, const FlagRows& rows) override;
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
   // 7 pixels per UTF-8 code point, whatever the font.
   int TextWidth(std::string_view text, FontKind font) override;
   std::optional<Settings> OptionsDialog(const Settings& shown,
