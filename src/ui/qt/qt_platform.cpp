@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <cmath>
 
 #include "sys/launch.h"
+#include "ui/qt/dialog_sizes.h"
 #include "ui/qt/options_dialog.h"
 
 namespace tv {
@@ -26,6 +29,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  KeepTitleWhole(box);
   box.exec();
 }
 
@@ -92,14 +96,18 @@ void QtPlatform::ShowError(const std::string& text) {
 }
 
 void QtPlatform::ShowWarning(const std::string& text) {
-  QMessageBox::warning(parent_, title_, MessageText(text));
+  ShowPlain(parent_, QMessageBox::Warning, title_, MessageText(text));
 }
 
 Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
-  const auto r = QMessageBox::question(parent_, QStringLiteral("Confirm"), MessageText(text),
-                                       buttons, QMessageBox::Yes);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), MessageText(text), buttons,
+                  parent_);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Yes);
+  KeepTitleWhole(box);
+  const int r = box.exec();
   if (r == QMessageBox::Yes) return Answer::Yes;
   if (r == QMessageBox::No) return Answer::No;
   return withCancel ? Answer::Cancel : Answer::No;
@@ -113,6 +121,7 @@ ChangedAnswer QtPlatform::AskFileChanged(const std::string& text) {
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);
+  KeepTitleWhole(box);
   box.exec();
   if (box.clickedButton() == overwrite) return ChangedAnswer::Overwrite;
   if (box.clickedButton() == reload) return ChangedAnswer::Reload;
@@ -122,12 +131,22 @@ ChangedAnswer QtPlatform::AskFileChanged(const std::string& text) {
 std::optional<std::string> QtPlatform::InputBox(const std::string& caption,
                                                 const std::string& prompt,
                                                 const std::string& initial, bool masked) {
-  bool ok = false;
-  const QString r =
-      QInputDialog::getText(parent_, Q(caption), Q(prompt),
-                            masked ? QLineEdit::Password : QLineEdit::Normal, Q(initial), &ok);
-  if (!ok) return std::nullopt;
-  return r.toStdString();
+  QInputDialog d(parent_);
+  d.setObjectName(QStringLiteral("InputBox"));
+  d.setInputMode(QInputDialog::TextInput);
+  d.setWindowTitle(Q(caption));
+  d.setLabelText(Q(prompt));
+  d.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+  d.setTextValue(Q(initial));
+  // The dialog's layout sets its minimum size, so the title's width goes to the prompt (the
+  // layout exists once the dialog has been asked for its size).
+  d.sizeHint();
+  if (auto* label = d.findChild<QLabel*>()) {
+    const QMargins m = d.layout() ? d.layout()->contentsMargins() : QMargins();
+    label->setMinimumWidth(TitleFitWidth(&d, d.windowTitle()) - m.left() - m.right());
+  }
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  return d.textValue().toStdString();
 }
 
 std::optional<std::string> QtPlatform::SaveFileDialog(const std::string& title,
