@@ -17,6 +17,7 @@
 
 #include "sys/launch.h"
 #include "ui/qt/dialog_sizes.h"
+#include "ui/qt/group_dialog.h"
 #include "ui/qt/options_dialog.h"
 
 namespace tv {
@@ -169,6 +170,12 @@ std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& title,
   d.setNameFilters(NameFilters(filter));
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
   return d.selectedFiles().first().toStdString();
+}
+
+GroupAnswer QtPlatform::ChooseGroups(const GroupDialog& dialog) {
+  GroupChooser d(dialog, parent_);
+  d.exec();
+  return d.Answer();
 }
 
 void QtPlatform::SetClipboard(const std::string& text) {

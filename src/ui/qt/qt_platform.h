@@ -48,6 +48,8 @@ class QtPlatform : public Platform {
   int CharAdvance16(std::string_view character, FontKind font) override;
   std::optional<Settings> OptionsDialog(const Settings& shown,
                                         const std::string& settingsPath) override;
+  // The group chooser (group_dialog.h).
+  GroupAnswer ChooseGroups(const GroupDialog& dialog) override;
 
   // "Name (*.x)|*.x|Other|*.y;*.z" as Qt name filters; "*.*" becomes "*" (every file here).
   static QStringList NameFilters(const std::string& filter);

@@ -1,7 +1,9 @@
-// The real program's dialogs, driven as the operator would: the password box, and boxes wide
-// enough for their titles.
+// The real program's dialogs, driven as the operator would: the group chooser, the password
+// box, and boxes wide enough for their titles.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +31,107 @@ int BoldTitleWidth(const QWidget* w, const QString& title) {
   QFont f = w->font();
   f.setBold(true);
   return QFontMetrics(f).horizontalAdvance(title);
+}
+
+// A click on a box's tick mark.
+void Click(QCheckBox* box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+// The grid cell of a box in the chooser's layout.
+std::pair<int, int> CellOf(QWidget* dialog, QWidget* box) {
+  auto* grid = dialog->findChild<QGridLayout*>("GroupBoxes");
+  int row = -1, col = -1, rs = 0, cs = 0;
+  grid->getItemPosition(grid->indexOf(box), &row, &col, &rs, &cs);
+  return {row, col};
+}
+
+TEST(GroupChooser, ThreeStateBoxesInColumnsAndTheButtonPressed) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  tv::GroupDialog d;
+  d.caption = "Enter link  2:5020/55.0  group(s)";
+  d.offered[0] = d.offered[1] = d.offered[2] = 1;  // A, B, C
+  d.preset.boxes[0] = 1;
+  d.preset.boxes[1] = 2;
+  d.threeState = true;
+  d.buttons = {{"Ok", 1}, {"Cancel", 2}};
+  bool seen = false;
+  WhenShown([&](QWidget* w) {
+    seen = true;
+    EXPECT_EQ(w->objectName(), "GroupDialog");
+    EXPECT_EQ(w->windowTitle(), QString::fromStdString(d.caption));
+    EXPECT_GE(w->width(), BoldTitleWidth(w, w->windowTitle()));
+    auto* a = w->findChild<QCheckBox*>("GroupBox_A");
+    auto* b = w->findChild<QCheckBox*>("GroupBox_B");
+    auto* c = w->findChild<QCheckBox*>("GroupBox_C");
+    auto* all = w->findChild<QCheckBox*>("AllGroups");
+    ASSERT_TRUE(a && b && c && all);
+    EXPECT_EQ(w->findChild<QCheckBox*>("GroupBox_D"), nullptr);  // not offered
+    EXPECT_EQ(a->text(), "Group A");
+    EXPECT_EQ(all->text(), "All Groups");
+    for (QCheckBox* box : {a, b, c, all}) EXPECT_TRUE(box->isTristate());
+    EXPECT_EQ(a->checkState(), Qt::Checked);
+    EXPECT_EQ(b->checkState(), Qt::PartiallyChecked);  // greyed: read-only access
+    EXPECT_EQ(c->checkState(), Qt::Unchecked);
+    EXPECT_EQ(all->checkState(), Qt::Unchecked);
+    // Four boxes: two rows, filled top to bottom, "All Groups" last.
+    EXPECT_EQ(CellOf(w, a), std::make_pair(0, 0));
+    EXPECT_EQ(CellOf(w, b), std::make_pair(1, 0));
+    EXPECT_EQ(CellOf(w, c), std::make_pair(0, 1));
+    EXPECT_EQ(CellOf(w, all), std::make_pair(1, 1));
+    // A click ticks first, then greys, then clears.
+    Click(c);
+    EXPECT_EQ(c->checkState(), Qt::Checked);
+    Click(b);
+    EXPECT_EQ(b->checkState(), Qt::Unchecked);
+    Click(all);
+    Click(all);
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+    auto* ok = w->findChild<QPushButton*>("Ok");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(w->findChild<QPushButton*>("Cancel"), nullptr);
+    ok->click();
+  });
+  const tv::GroupAnswer a = platform.ChooseGroups(d);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(a.result, 1);
+  EXPECT_EQ(a.boxes.boxes[0], 1);
+  EXPECT_EQ(a.boxes.boxes[1], 0);
+  EXPECT_EQ(a.boxes.boxes[2], 1);
+  EXPECT_EQ(a.boxes.boxes[3], 0);
+  EXPECT_EQ(a.boxes.all, 2);
+}
+
+// Every letter: four columns of 7, 7, 7 and 6; two-state boxes; Escape is Cancel (2), whatever
+// the buttons' own results are.
+TEST(GroupChooser, EveryLetterTwoStatesAndEscape) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  tv::GroupDialog d;
+  d.caption = "Group passthru operation";
+  d.offered.fill(1);
+  d.buttons = {{"Set Passthru", 3}, {"Clear Passthru", 4}, {"Change Passthru", 5}, {"Cancel", 2}};
+  WhenShown([&](QWidget* w) {
+    std::vector<int> columns(4, 0);
+    for (char l = 'A'; l <= 'Z'; ++l) {
+      auto* box = w->findChild<QCheckBox*>(QStringLiteral("GroupBox_") + QChar(l));
+      ASSERT_NE(box, nullptr) << l;
+      EXPECT_FALSE(box->isTristate());
+      const auto [row, col] = CellOf(w, box);
+      ASSERT_TRUE(col >= 0 && col < 4) << l;
+      EXPECT_EQ(row, columns[static_cast<size_t>(col)]++) << l;
+    }
+    EXPECT_EQ(CellOf(w, w->findChild<QCheckBox*>("AllGroups")), std::make_pair(5, 3));
+    EXPECT_EQ(columns, (std::vector<int>{7, 7, 7, 5}));
+    for (const auto& [caption, result] : d.buttons)
+      EXPECT_NE(w->findChild<QPushButton*>(QString::fromStdString(caption)), nullptr) << caption;
+    Click(w->findChild<QCheckBox*>("GroupBox_Q"));
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  const tv::GroupAnswer a = platform.ChooseGroups(d);
+  EXPECT_EQ(a.result, 2);
+  EXPECT_EQ(a.boxes.boxes['Q' - 'A'], 1);  // as the operator left them
 }
 
 // The password box hides what is typed; the one-line boxes and the message boxes are as wide as
