@@ -19,6 +19,7 @@
 #include "ui/qt/dialog_sizes.h"
 #include "ui/qt/group_dialog.h"
 #include "ui/qt/options_dialog.h"
+#include "ui/qt/work_windows.h"
 
 namespace tv {
 namespace {
@@ -57,7 +58,7 @@ struct QtPlatform::Metrics {
 };
 
 QtPlatform::QtPlatform() = default;
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() { EndProgress(); }
 
 void QtPlatform::SetFonts(const QFont& window, const QFont& grid) {
   metrics_ = std::make_unique<Metrics>(window, grid);
@@ -176,6 +177,27 @@ GroupAnswer QtPlatform::ChooseGroups(const GroupDialog& dialog) {
   GroupChooser d(dialog, parent_);
   d.exec();
   return d.Answer();
+}
+
+void QtPlatform::ShowLongMessage(const std::string& text) {
+  const QString t = MessageText(text);
+  if (MessageFitsOnScreen(t, parent_)) {
+    ShowPlain(parent_, QMessageBox::Information, title_, t);
+    return;
+  }
+  LongMessageBox box(title_, t, parent_);
+  box.exec();
+}
+
+void QtPlatform::ShowProgress(const std::string& caption, const std::string& text) {
+  if (!progress_) progress_ = new ProgressWindow(Q(caption), parent_);
+  progress_->Say(Q(text));
+}
+
+void QtPlatform::EndProgress() {
+  // A window without a parent is this platform's to delete; one over the main window goes
+  // with it otherwise.
+  delete progress_.data();
 }
 
 void QtPlatform::SetClipboard(const std::string& text) {

@@ -1,13 +1,16 @@
-// The real program's dialogs, driven as the operator would: the group chooser, the password
-// box, and boxes wide enough for their titles.
+// The real program's dialogs, driven as the operator would: the group chooser, the message
+// that scrolls, the password box, the progress window, and boxes wide enough for their titles.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -134,6 +137,42 @@ TEST(GroupChooser, EveryLetterTwoStatesAndEscape) {
   EXPECT_EQ(a.boxes.boxes['Q' - 'A'], 1);  // as the operator left them
 }
 
+// A list of hundreds of tags scrolls in a read-only text; a short one is a plain message box.
+TEST(LongMessage, ScrollsOnlyWhenTheBoxWouldNotFit) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  platform.SetTitle(QStringLiteral("Tallivar  [2:5020/1042]"));
+  std::string tags;
+  for (int i = 0; i < 800; ++i) tags += "AREA.NUMBER." + std::to_string(i) + " ";
+  const std::string text = tags + "\rwas deleted";
+  bool seen = false;
+  WhenShown([&](QWidget* w) {
+    seen = true;
+    EXPECT_EQ(w->objectName(), "LongMessage");
+    EXPECT_EQ(w->windowTitle(), "Tallivar  [2:5020/1042]");
+    auto* edit = w->findChild<QPlainTextEdit*>("LongMessageText");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(edit->toPlainText(), QString::fromStdString(tags + "\nwas deleted"));
+    EXPECT_GT(edit->verticalScrollBar()->maximum(), 0);  // more than it shows
+    EXPECT_LE(w->frameGeometry().height(), w->screen()->availableGeometry().height());
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  platform.ShowLongMessage(text);
+  EXPECT_TRUE(seen);
+
+  seen = false;
+  WhenShown([&](QWidget* w) {
+    seen = true;
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "ECHO.ONE ECHO.THREE \nwas deleted");
+    box->accept();
+  });
+  platform.ShowLongMessage("ECHO.ONE ECHO.THREE \rwas deleted");
+  EXPECT_TRUE(seen);
+}
+
 // The password box hides what is typed; the one-line boxes and the message boxes are as wide as
 // their titles need.
 TEST(InputBoxes, MaskedPasswordAndTitlesShownWhole) {
@@ -171,6 +210,32 @@ TEST(InputBoxes, MaskedPasswordAndTitlesShownWhole) {
       EXPECT_EQ(platform.Confirm("Sure?", false), tv::Answer::Yes);
     }
   }
+}
+
+TEST(ProgressWindow, OverTheMiddleOfTheWindowUpdatedInPlace) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  QWidget main;
+  main.setGeometry(100, 100, 900, 600);
+  main.show();
+  platform.SetParentWidget(&main);
+  platform.ShowProgress("Delete Echoarea(s)", "Deleting echoareas 1 of 3");
+  auto* w = main.findChild<QDialog*>("DeletionProgress");
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "Delete Echoarea(s)");
+  auto* text = w->findChild<QLabel*>("ProgressText");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Deleting echoareas 1 of 3");
+  EXPECT_TRUE(text->alignment() & Qt::AlignHCenter);
+  // Within the window frame's few pixels.
+  const QPoint off = w->geometry().center() - main.geometry().center();
+  EXPECT_LE(off.manhattanLength(), 8);
+  platform.ShowProgress("Delete Echoarea(s)", "Deleting echoareas 3 of 3");
+  EXPECT_EQ(main.findChildren<QDialog*>("DeletionProgress").size(), 1);
+  EXPECT_EQ(text->text(), "Deleting echoareas 3 of 3");
+  platform.EndProgress();
+  EXPECT_EQ(main.findChild<QDialog*>("DeletionProgress"), nullptr);
 }
 
 }  // namespace
