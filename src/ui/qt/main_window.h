@@ -115,6 +115,9 @@ class MainWindow : public QMainWindow {
   // The editing menus (window_editing.cpp): Edit › Undo and Redo, the "Areas" and "Links" menus
   // that follow the selection, the context menu, the sorts and the find dialog.
   void ConnectEditing();
+  // The commands on whole areas and links (window_areas_links.cpp): the items of the "Areas"
+  // and "Links" menus and the two of "Misc" that carry them.
+  void ConnectAreasLinks();
   void BuildPopupMenu();
   void RefreshEditMenu();
   void Areas1Click();
