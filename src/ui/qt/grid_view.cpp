@@ -83,6 +83,18 @@ void GridView::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+  if (event && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+    if ((key->modifiers() & shiftCtrl) == shiftCtrl &&
+        (key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+      return QItemSelectionModel::SelectCurrent;
+  }
+  return QTableView::selectionCommand(index, event);
+}
+
 void GridView::keyReleaseEvent(QKeyEvent* event) {
   QTableView::keyReleaseEvent(event);
   if (event->isAutoRepeat()) return;

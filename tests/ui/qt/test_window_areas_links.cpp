@@ -1,6 +1,6 @@
 // The commands on whole areas and links through the real window: each menu item once, the
-// double click and Ctrl+M of the areas grid, with the answers queued on the scripted platform.
-// The commands' details are the engine's tests.
+// double click and Ctrl+M of the areas grid, Shift+Ctrl+Home/End on both grids, with the
+// answers queued on the scripted platform. The commands' details are the engine's tests.
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -252,6 +252,31 @@ TEST(WindowAreasLinks, LinkCommandsOnTheCurrentLink) {
   EXPECT_TRUE(std::regex_search(sqafix, std::regex("\nNode +2:5020/55\\.0 +pw55 +A +\\+x ")));
   EXPECT_NE(sqafix.find("\nDefaultNodeGroups Ab\r\n"), std::string::npos);
   EXPECT_EQ(squish.find("77"), std::string::npos);
+}
+
+// Shift+Ctrl+End and Shift+Ctrl+Home extend the selection from where it started, on both grids.
+TEST(WindowAreasLinks, ShiftCtrlHomeAndEndExtendTheSelection) {
+  Window e;
+  tv::AreasGrid& g1 = e.grid1();
+  ClickCell(e.areas(), 2, 3);
+  Key(e.areas(), Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(g1.Current().Col, g1.ColCount() - 1);
+  EXPECT_EQ(g1.Current().Row, g1.RowCount() - 1);
+  EXPECT_EQ(g1.Selection(), (tv::GridRect{3, 2, g1.ColCount() - 1, g1.RowCount() - 1}));
+  Key(e.areas(), Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(g1.Current().Col, 1);
+  EXPECT_EQ(g1.Current().Row, 1);
+  EXPECT_EQ(g1.Selection(), (tv::GridRect{1, 1, 3, 2}));
+  // Ctrl alone still only moves.
+  Key(e.areas(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(g1.Selection(), (tv::GridRect{g1.ColCount() - 1, g1.RowCount() - 1, g1.ColCount() - 1,
+                                          g1.RowCount() - 1}));
+
+  e.w.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+  tv::LinksGrid& g2 = e.w.grids().StringGrid2;
+  ClickCell(e.links(), 2, 1);
+  Key(e.links(), Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(g2.Selection(), (tv::GridRect{1, 2, g2.ColCount() - 1, g2.RowCount() - 1}));
 }
 
 }  // namespace
