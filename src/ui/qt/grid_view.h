@@ -96,6 +96,7 @@ class GridView : public QTableView {
   std::unordered_map<int, Qt::KeyboardModifiers> held_;  // keys down, with their modifiers
   GridModel* model_;
   bool syncing_ = false;
+  bool anchoring_ = false;  // ShowGridCurrent makes the current cell the selection's anchor
 };
 
 // Paints the read-only and passive bars of a cell at `rect`, over what the cell shows.

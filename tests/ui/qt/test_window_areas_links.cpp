@@ -279,4 +279,25 @@ TEST(WindowAreasLinks, ShiftCtrlHomeAndEndExtendTheSelection) {
   EXPECT_EQ(g2.Selection(), (tv::GridRect{1, 2, g2.ColCount() - 1, g2.RowCount() - 1}));
 }
 
+// Where a find, the type-ahead or the right button moved the cursor, Shift with a movement key
+// selects from there, not from the cell clicked before.
+TEST(WindowAreasLinks, ShiftExtendsFromWhereTheCursorWasMoved) {
+  Window e;
+  tv::AreasGrid& g1 = e.grid1();
+  ClickCell(e.areas(), 1, 2);
+  QTest::keyClicks(e.areas(), "LOCAL");  // the type-ahead: LOCAL.TEST's tag
+  ASSERT_EQ(g1.Selection(), (tv::GridRect{1, 3, 1, 3}));
+  Key(e.areas(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(g1.Selection(), (tv::GridRect{1, 3, 1, 4}));
+  // The right button: from the cell it made current.
+  QTest::mouseClick(e.areas()->viewport(), Qt::RightButton, {}, tvtest::CellPoint(e.areas(), 2, 5));
+  e.w.findChild<QMenu*>("PopupMenu1")->hide();
+  Key(e.areas(), Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(g1.Selection(), (tv::GridRect{5, 2, g1.ColCount() - 1, g1.RowCount() - 1}));
+  // A block made with the mouse still grows from its first corner.
+  SelectBlock(e.areas(), 2, 1, 3, 2);
+  Key(e.areas(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(g1.Selection(), (tv::GridRect{2, 1, 3, 3}));
+}
+
 }  // namespace
