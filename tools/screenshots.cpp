@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "build_info.h"
 #include "core/session.h"
 #include "startup/startup.h"
 #include "ui/options.h"
@@ -87,8 +86,8 @@ int main(int argc, char** argv) {
   // The about window and the Options dialog as an installed program shows them: with the
   // README to click and the settings in the user's configuration directory.
   SaveModal("about.png", [&] {
-    tv::MakeAboutForm(&w, QStringLiteral(TALLIVAR_VERSION),
-                      QStringLiteral("/usr/share/doc/tallivar/README.md"), {})
+    tv::MakeAboutForm(
+        &w, tv::ProgramAboutLines(QStringLiteral("/usr/share/doc/tallivar/README.md")), {})
         ->exec();
   });
   SaveModal("options.png", [&] {

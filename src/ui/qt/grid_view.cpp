@@ -83,6 +83,20 @@ void GridView::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+  // The current cell alone, and the view's anchor for extending the selection with it.
+  if (anchoring_) return QItemSelectionModel::ClearAndSelect;
+  if (event && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+    if ((key->modifiers() & shiftCtrl) == shiftCtrl &&
+        (key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+      return QItemSelectionModel::SelectCurrent;
+  }
+  return QTableView::selectionCommand(index, event);
+}
+
 void GridView::keyReleaseEvent(QKeyEvent* event) {
   QTableView::keyReleaseEvent(event);
   if (event->isAutoRepeat()) return;
@@ -204,10 +218,18 @@ void GridView::ShowGridCurrent() {
   const QModelIndex idx = model_->index(cur.Row - 1, cur.Col - 1);
   if (!idx.isValid()) return;
   syncing_ = true;
-  selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-  const QItemSelection range(model_->index(sel.Top - 1, sel.Left - 1),
-                             model_->index(sel.Bottom - 1, sel.Right - 1));
-  selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+  if (sel == GridRect{cur.Col, cur.Row, cur.Col, cur.Row}) {
+    // The cursor was moved here (a find, the type-ahead, the right button): Shift with a
+    // movement key extends the selection from here, not from the cell last clicked.
+    anchoring_ = true;
+    QAbstractItemView::setCurrentIndex(idx);
+    anchoring_ = false;
+  } else {
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+    const QItemSelection range(model_->index(sel.Top - 1, sel.Left - 1),
+                               model_->index(sel.Bottom - 1, sel.Right - 1));
+    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+  }
   syncing_ = false;
   emit currentCellChanged();
 }

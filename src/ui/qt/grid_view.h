@@ -61,6 +61,10 @@ class GridView : public QTableView {
   // The view's own type-ahead and copy are not the program's: the grid keys are its own.
   void keyboardSearch(const QString&) override {}
   void keyPressEvent(QKeyEvent* event) override;
+  // Shift+Ctrl+Home and Shift+Ctrl+End extend the selection to the first or last cell, as
+  // Shift with the other movement keys does (the view would only move the current cell).
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
   void keyReleaseEvent(QKeyEvent* event) override;
   // Only the right button's release counts; its press changes nothing.
   void mousePressEvent(QMouseEvent* event) override;
@@ -92,6 +96,7 @@ class GridView : public QTableView {
   std::unordered_map<int, Qt::KeyboardModifiers> held_;  // keys down, with their modifiers
   GridModel* model_;
   bool syncing_ = false;
+  bool anchoring_ = false;  // ShowGridCurrent makes the current cell the selection's anchor
 };
 
 // Paints the read-only and passive bars of a cell at `rect`, over what the cell shows.

@@ -3,7 +3,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <vector>
+
+#include "build_info.h"
+#include "core/settings.h"
+#include "ui/qt/dialog_sizes.h"
 
 namespace tv {
 namespace {
@@ -46,6 +51,10 @@ QPushButton* NewOkButton(QDialog* form, int height) {
   return b;
 }
 
+// The form's height: its button and a margin under it. (The title bar is the window manager's,
+// outside the form; a height that counted it would leave an empty band under the button.)
+int FormHeightUnder(const QPushButton* ok) { return ok->geometry().bottom() + 1 + 10; }
+
 }  // namespace
 
 std::unique_ptr<QDialog> MakeLegendForm(QWidget* parent) {
@@ -72,36 +81,50 @@ std::unique_ptr<QDialog> MakeLegendForm(QWidget* parent) {
   }
   QPushButton* ok = NewOkButton(form.get(), 2 * last->height());
   ok->move((width - ok->width()) / 2, last->geometry().bottom() + 1 + 10);
-  form->setFixedSize(width, ok->y() + 2 * ok->height() + 20);
+  form->setFixedSize(std::max(width, TitleFitWidth(form.get(), form->windowTitle())),
+                     FormHeightUnder(ok));
   return form;
 }
 
-std::unique_ptr<QDialog> MakeAboutForm(QWidget* parent, const QString& version,
-                                       const QString& readmePath,
-                                       std::function<void()> openReadme) {
+AboutLines ProgramAboutLines(const QString& readme) {
+  // kVersionText is "Tallivar version 0.30_5 alpha": the log and the settings say it whole.
+  const QString text = QString::fromUtf8(kVersionText);
+  const QString word = QStringLiteral("version ");
+  const qsizetype at = text.indexOf(word);
+  return {at < 0 ? text : text.mid(at + word.size()), QStringLiteral(TALLIVAR_HOMEPAGE),
+          QStringLiteral(TALLIVAR_CONTACT), readme};
+}
+
+std::unique_ptr<QDialog> MakeAboutForm(QWidget* parent, const AboutLines& lines,
+                                       std::function<void(const QString& url)> open) {
   auto form = NewForm(parent, "About", QStringLiteral("About"));
   std::vector<QLabel*> labels = {
       NewLabel(form.get(), "AboutName", QStringLiteral("Tallivar"), QColor(), 4),
-      NewLabel(form.get(), "AboutVersion", QStringLiteral("version ") + version, QColor(), 2),
+      NewLabel(form.get(), "AboutVersion", QStringLiteral("version ") + lines.version, QColor(), 2),
       NewLabel(form.get(), "AboutSignature",
                QStringLiteral("Echomail configuration editor for FidoNet nodes"), QColor()),
   };
-  if (!readmePath.isEmpty()) {
-    // Lab4Click: the line is a link, so it is reached by the keyboard as well.
-    QLabel* readme = NewLabel(form.get(), "Lab4", QString(), QColor(0, 0, 255));
-    readme->setText(QStringLiteral("<a href=\"readme\" style=\"color:#0000ff\">README: %1</a>")
-                        .arg(readmePath.toHtmlEscaped()));
-    readme->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    readme->setCursor(Qt::PointingHandCursor);
-    readme->adjustSize();
-    QObject::connect(readme, &QLabel::linkActivated, form.get(),
-                     [open = std::move(openReadme)](const QString&) {
-                       if (open) open();
-                     });
-    labels.push_back(readme);
-  }
+  // Lab4Click: each blue line is a link, so that it is reached by the keyboard as well.
+  auto link = [&](const char* name, const QString& text, const QString& url) {
+    QLabel* l = NewLabel(form.get(), name, QString(), QColor(0, 0, 255));
+    l->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
+                   .arg(url.toHtmlEscaped(), text.toHtmlEscaped()));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    l->setCursor(Qt::PointingHandCursor);
+    l->adjustSize();
+    QObject::connect(l, &QLabel::linkActivated, form.get(), [open](const QString& target) {
+      if (open) open(target);
+    });
+    labels.push_back(l);
+  };
+  if (!lines.web.isEmpty()) link("AboutWeb", lines.web, lines.web);
+  if (!lines.mail.isEmpty()) link("AboutMail", lines.mail, QStringLiteral("mailto:") + lines.mail);
+  if (!lines.readme.isEmpty())
+    link("AboutReadme", QStringLiteral("README: ") + lines.readme,
+         QUrl::fromLocalFile(lines.readme).toString());
   int width = 320;
   for (QLabel* l : labels) width = std::max(width, l->width() + 40);
+  width = std::max(width, TitleFitWidth(form.get(), form->windowTitle()));
   int top = 10;
   for (QLabel* l : labels) {
     l->move((width - l->width()) / 2, top);
@@ -109,7 +132,7 @@ std::unique_ptr<QDialog> MakeAboutForm(QWidget* parent, const QString& version,
   }
   QPushButton* ok = NewOkButton(form.get(), 2 * labels.back()->height());
   ok->move((width - ok->width()) / 2, top);
-  form->setFixedSize(width, ok->y() + 2 * ok->height() + 20);
+  form->setFixedSize(width, FormHeightUnder(ok));
   return form;
 }
 

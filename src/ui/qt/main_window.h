@@ -70,10 +70,11 @@ class MainWindow : public QMainWindow {
   void ShowInfo();
   void Options1Click();
   void ToolButton6Click();
-  // The Help menu: the legend and the about window; Lab4Click opens the installed README.
+  // The Help menu: the legend and the about window; Lab4Click opens what a blue line of the
+  // about window names (its web address, its mail address, the installed README).
   void Legend1Click();
   void Abuot1Click();
-  void Lab4Click();
+  void Lab4Click(const std::string& url);
 
   // "Find..." (Ctrl+F) and the tool bar's "Find": the find dialog, not modal.
   void Find1Click();
@@ -115,6 +116,9 @@ class MainWindow : public QMainWindow {
   // The editing menus (window_editing.cpp): Edit › Undo and Redo, the "Areas" and "Links" menus
   // that follow the selection, the context menu, the sorts and the find dialog.
   void ConnectEditing();
+  // The commands on whole areas and links (window_areas_links.cpp): the items of the "Areas"
+  // and "Links" menus and the two of "Misc" that carry them.
+  void ConnectAreasLinks();
   void BuildPopupMenu();
   void RefreshEditMenu();
   void Areas1Click();

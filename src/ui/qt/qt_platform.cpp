@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,7 +16,10 @@
 #include <cmath>
 
 #include "sys/launch.h"
+#include "ui/qt/dialog_sizes.h"
+#include "ui/qt/group_dialog.h"
 #include "ui/qt/options_dialog.h"
+#include "ui/qt/work_windows.h"
 
 namespace tv {
 namespace {
@@ -26,6 +31,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  KeepTitleWhole(box);
   box.exec();
 }
 
@@ -52,7 +58,7 @@ struct QtPlatform::Metrics {
 };
 
 QtPlatform::QtPlatform() = default;
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() { EndProgress(); }
 
 void QtPlatform::SetFonts(const QFont& window, const QFont& grid) {
   metrics_ = std::make_unique<Metrics>(window, grid);
@@ -92,14 +98,18 @@ void QtPlatform::ShowError(const std::string& text) {
 }
 
 void QtPlatform::ShowWarning(const std::string& text) {
-  QMessageBox::warning(parent_, title_, MessageText(text));
+  ShowPlain(parent_, QMessageBox::Warning, title_, MessageText(text));
 }
 
 Answer QtPlatform::Confirm(const std::string& text, bool withCancel) {
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
-  const auto r = QMessageBox::question(parent_, QStringLiteral("Confirm"), MessageText(text),
-                                       buttons, QMessageBox::Yes);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), MessageText(text), buttons,
+                  parent_);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Yes);
+  KeepTitleWhole(box);
+  const int r = box.exec();
   if (r == QMessageBox::Yes) return Answer::Yes;
   if (r == QMessageBox::No) return Answer::No;
   return withCancel ? Answer::Cancel : Answer::No;
@@ -113,6 +123,7 @@ ChangedAnswer QtPlatform::AskFileChanged(const std::string& text) {
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);
+  KeepTitleWhole(box);
   box.exec();
   if (box.clickedButton() == overwrite) return ChangedAnswer::Overwrite;
   if (box.clickedButton() == reload) return ChangedAnswer::Reload;
@@ -122,12 +133,22 @@ ChangedAnswer QtPlatform::AskFileChanged(const std::string& text) {
 std::optional<std::string> QtPlatform::InputBox(const std::string& caption,
                                                 const std::string& prompt,
                                                 const std::string& initial, bool masked) {
-  bool ok = false;
-  const QString r =
-      QInputDialog::getText(parent_, Q(caption), Q(prompt),
-                            masked ? QLineEdit::Password : QLineEdit::Normal, Q(initial), &ok);
-  if (!ok) return std::nullopt;
-  return r.toStdString();
+  QInputDialog d(parent_);
+  d.setObjectName(QStringLiteral("InputBox"));
+  d.setInputMode(QInputDialog::TextInput);
+  d.setWindowTitle(Q(caption));
+  d.setLabelText(Q(prompt));
+  d.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+  d.setTextValue(Q(initial));
+  // The dialog's layout sets its minimum size, so the title's width goes to the prompt (the
+  // layout exists once the dialog has been asked for its size).
+  d.sizeHint();
+  if (auto* label = d.findChild<QLabel*>()) {
+    const QMargins m = d.layout() ? d.layout()->contentsMargins() : QMargins();
+    label->setMinimumWidth(TitleFitWidth(&d, d.windowTitle()) - m.left() - m.right());
+  }
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  return d.textValue().toStdString();
 }
 
 std::optional<std::string> QtPlatform::SaveFileDialog(const std::string& title,
@@ -150,6 +171,33 @@ std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& title,
   d.setNameFilters(NameFilters(filter));
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
   return d.selectedFiles().first().toStdString();
+}
+
+GroupAnswer QtPlatform::ChooseGroups(const GroupDialog& dialog) {
+  GroupChooser d(dialog, parent_);
+  d.exec();
+  return d.Answer();
+}
+
+void QtPlatform::ShowLongMessage(const std::string& text) {
+  const QString t = MessageText(text);
+  if (MessageFitsOnScreen(t, parent_)) {
+    ShowPlain(parent_, QMessageBox::Information, title_, t);
+    return;
+  }
+  LongMessageBox box(title_, t, parent_);
+  box.exec();
+}
+
+void QtPlatform::ShowProgress(const std::string& caption, const std::string& text) {
+  if (!progress_) progress_ = new ProgressWindow(Q(caption), parent_);
+  progress_->Say(Q(text));
+}
+
+void QtPlatform::EndProgress() {
+  // A window without a parent is this platform's to delete; one over the main window goes
+  // with it otherwise.
+  delete progress_.data();
 }
 
 void QtPlatform::SetClipboard(const std::string& text) {

@@ -13,6 +13,8 @@
 
 namespace tv {
 
+class ProgressWindow;
+
 class QtPlatform : public Platform {
  public:
   // May be made before the application object: nothing of Qt is touched until it is used, so
@@ -48,6 +50,13 @@ class QtPlatform : public Platform {
   int CharAdvance16(std::string_view character, FontKind font) override;
   std::optional<Settings> OptionsDialog(const Settings& shown,
                                         const std::string& settingsPath) override;
+  // The group chooser (group_dialog.h).
+  GroupAnswer ChooseGroups(const GroupDialog& dialog) override;
+  // A plain message box, or a scrollable text where the box would not fit on the screen.
+  void ShowLongMessage(const std::string& text) override;
+  // The progress window over the middle of the parent widget, painted at each call.
+  void ShowProgress(const std::string& caption, const std::string& text) override;
+  void EndProgress() override;
 
   // "Name (*.x)|*.x|Other|*.y;*.z" as Qt name filters; "*.*" becomes "*" (every file here).
   static QStringList NameFilters(const std::string& filter);
@@ -57,6 +66,7 @@ class QtPlatform : public Platform {
  private:
   struct Metrics;
   QPointer<QWidget> parent_;
+  QPointer<ProgressWindow> progress_;  // while a ShowProgress lasts
   std::unique_ptr<Metrics> metrics_;
   QString title_ = QStringLiteral("Tallivar");
 };

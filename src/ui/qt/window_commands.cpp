@@ -90,20 +90,20 @@ void MainWindow::BuildMenus() {
         Item{"byDescription1", "by Description"}, Item{"byNumberoflinks1", "by Number of links"}})
     AddAction(sort, it);
   for (const Item& it :
-       {Item{"MoveAreas1", "Move Area(s)..."}, Item{"DeleteAreas1", "Delete area(s)"},
-        Item{"DeleteAreasByList1", "Delete area(s) by list..."},
+       {Item{"MoveArea", "Move Area(s)..."}, Item{"Delete2", "Delete area(s)"},
+        Item{"deletearealist", "Delete area(s) by list..."},
         Item{"EditDescription1", "Edit Description"}, Item{"EditGroup1", "Edit Group"},
-        Item{"CreateNewArea1", "Create new area"}, Item{"EditAreaFlags1", "Edit Area Flags"}})
+        Item{"Createarea", "Create new area"}, Item{"EditAreaFlags1", "Edit Area Flags"}})
     AddAction(areasMenu_, it);
-  AddMenu(bar, "Links1", "&Links",
+  AddMenu(bar, "Points1", "&Links",
           {{"ReadOnly1", "ReadOnly"},
            {"Insert1", "Insert"},
            {"Delete1", "Delete"},
            {"Edit1", "Change Address"},
-           {"EditName1", "Edit Name"},
-           {"EditGroups1", "Edit groups"},
-           {"JoinNewLink1", "Join new link"},
-           {"KillLink1", "Kill link"}});
+           {"EditName", "Edit Name"},
+           {"Editgroups", "Edit groups"},
+           {"joinnewpoint", "Join new link"},
+           {"killlink", "Kill link"}});
   AddMenu(bar, "Group1", "&Group",
           {{"GroupPassthru1", "Passthru..."},
            {"GroupReadOnly1", "ReadOnly..."},
@@ -120,8 +120,8 @@ void MainWindow::BuildMenus() {
            {"SubstrEditAreaFlags1", "Edit Area Flags"}});
   AddMenu(bar, "Misc1", "&Misc",
           {{"CreateAreasLst1", "Create Areas.Lst"},
-           {"EditDefaultNodeGroups1", "Edit DefaultNodeGroups"},
-           {"DeletePassthruBases1", "Delete Passthru areas bases"},
+           {"EditDefGroups", "Edit DefaultNodeGroups"},
+           {"Deleteptbase1", "Delete Passthru areas bases"},
            {"ShowInfo1", "Show Info"},
            {"Find1", "Find...", QKeySequence(Qt::CTRL | Qt::Key_F)},
            {"Options1", "Options"},
@@ -147,6 +147,7 @@ void MainWindow::ConnectMenus() {
   enable("Legend1", &MainWindow::Legend1Click);
   enable("About1", &MainWindow::Abuot1Click);
   ConnectEditing();
+  ConnectAreasLinks();
 
   auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
   menuKey->setObjectName(QStringLiteral("MenuKey"));

@@ -64,7 +64,7 @@ void MainWindow::ConnectEditing() {
   on("Find1", [this] { Find1Click(); });
   on("ToolButton4", [this] { Find1Click(); });
   connect(areasMenu_, &QMenu::aboutToShow, this, &MainWindow::Areas1Click);
-  connect(findChild<QMenu*>(QStringLiteral("Links1")), &QMenu::aboutToShow, this,
+  connect(findChild<QMenu*>(QStringLiteral("Points1")), &QMenu::aboutToShow, this,
           &MainWindow::Points1Click);
   BuildPopupMenu();
 }

@@ -2,6 +2,7 @@
 // navigation keys on key press, the key map on key release (StringGrid1KeyUp,
 // StringGrid2KeyUp), the context menu on the right button's release and the double click on the
 // areas grid.
+#include "ui/area_handlers.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/main_window.h"
 
@@ -56,8 +57,7 @@ void MainWindow::ConnectGridInput(GridView* view) {
   connect(view, &GridView::rightClicked, this,
           [this, view](const QPoint& at) { PopupMenu1Popup(view, at); });
   if (view == grid1_) {
-    connect(view, &GridView::cellDoubleClicked, this,
-            [this] { RunAction(StringGrid1DblClick(grids_.StringGrid1)); });
+    connect(view, &GridView::cellDoubleClicked, this, [this] { tv::StringGrid1DblClick(grids_); });
   }
 }
 
@@ -91,9 +91,9 @@ void MainWindow::RunAction(GridAction action) {
     case GridAction::Tosser:
       ToolButton6Click();
       break;
-    // The commands of later menus: their items run them once they are there.
+    // The commands that menu items carry run through their items: a greyed one does nothing.
     case GridAction::MoveAreas:
-      TriggerIfEnabled("MoveAreas1");
+      TriggerIfEnabled("MoveArea");
       break;
     case GridAction::EditAreaFlags:
       TriggerIfEnabled("EditAreaFlags1");

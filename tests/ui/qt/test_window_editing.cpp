@@ -296,24 +296,23 @@ TEST(WindowEditing, F5RepaintsAndCopyTakesTheBlock) {
   EXPECT_TRUE(e.Logged().empty());
 }
 
-// The keys of commands that later menus carry run those menus' items once they work.
-TEST(WindowEditing, LaterCommandsAreBoundToTheirItems) {
+// The keys of commands that menu items carry run those items, and a greyed item does nothing.
+TEST(WindowEditing, GridKeysRunTheirMenuItems) {
   Editing e;
   std::vector<std::string> ran;
-  for (const char* name : {"MoveAreas1", "EditAreaFlags1", "EditGroup1", "EditDescription1"}) {
+  for (const char* name : {"MoveArea", "EditAreaFlags1"}) {
     QAction* a = e.w.findChild<QAction*>(name);
     QObject::connect(a, &QAction::triggered, [&ran, name] { ran.push_back(name); });
   }
-  tvtest::DoubleClickCell(e.areas(), 1, 8);
-  Key(e.areas(), Qt::Key_M, Qt::ControlModifier);
-  EXPECT_TRUE(ran.empty());  // greyed: nothing happens yet
-  for (const char* name : {"MoveAreas1", "EditAreaFlags1", "EditGroup1", "EditDescription1"})
-    e.w.findChild<QAction*>(name)->setEnabled(true);
-  for (int col : {8, 7, 6}) tvtest::DoubleClickCell(e.areas(), 1, col);
-  Key(e.areas(), Qt::Key_M, Qt::ControlModifier);
+  ClickCell(e.areas(), 1, 2);
+  Key(e.areas(), Qt::Key_M, Qt::ControlModifier);  // its question cancelled
+  Key(e.areas(), Qt::Key_Z, Qt::ControlModifier);  // greyed: nothing happens yet
+  EXPECT_EQ(ran, (std::vector<std::string>{"MoveArea"}));
+  EXPECT_EQ(e.platform.prompts, (std::vector<std::string>{"Enter position number:"}));
+  e.w.findChild<QAction*>("EditAreaFlags1")->setEnabled(true);
   Key(e.areas(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(ran, (std::vector<std::string>{"EditGroup1", "EditDescription1", "MoveAreas1",
-                                           "EditAreaFlags1"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"MoveArea", "EditAreaFlags1"}));
+  EXPECT_TRUE(e.Logged().empty());
 }
 
 TEST(WindowEditing, ABlockIsRepaintedWithOneSignal) {

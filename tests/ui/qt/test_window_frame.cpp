@@ -71,9 +71,13 @@ TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
   EXPECT_EQ(items, 43);  // the four sort items are in their own sub-menu
   // Undo and Redo are greyed until there is something to take back.
   EXPECT_EQ(enabled,
-            QStringList({"SaveSquishCfg1", "Saveconfigas1", "savesqa", "Quit1", "Passthru1",
-                         "ReadOnly1", "Insert1", "Delete1", "Edit1", "ShowInfo1", "Find1",
-                         "Options1", "Repaint1", "Legend1", "About1"}));
+            QStringList({"SaveSquishCfg1",   "Saveconfigas1", "savesqa",    "Quit1",
+                         "Passthru1",        "MoveArea",      "Delete2",    "deletearealist",
+                         "EditDescription1", "EditGroup1",    "Createarea", "ReadOnly1",
+                         "Insert1",          "Delete1",       "Edit1",      "EditName",
+                         "Editgroups",       "joinnewpoint",  "killlink",   "EditDefGroups",
+                         "Deleteptbase1",    "ShowInfo1",     "Find1",      "Options1",
+                         "Repaint1",         "Legend1",       "About1"}));
   EXPECT_EQ(w.findChild<QAction*>("Undo1")->shortcut(), QKeySequence("Alt+Backspace"));
   EXPECT_EQ(w.findChild<QAction*>("Redo1")->shortcuts(),
             QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Shift+Alt+Backspace")}));

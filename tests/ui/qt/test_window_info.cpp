@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "build_info.h"
+#include "core/settings.h"
 #include "ui/qt/grid_view.h"
 #include "ui/qt/info_windows.h"
 #include "ui/qt/qt_platform.h"
@@ -156,6 +157,13 @@ void InModal(QAction* action, const std::function<void(QDialog*)>& look) {
 
 QColor TextColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
+// The space under a form's "Ok" button: a margin, not the band that a height counting the
+// title bar would leave.
+int BandUnderOk(QDialog* d) {
+  auto* ok = d->findChild<QPushButton*>("OkButton");
+  return d->height() - (ok->geometry().bottom() + 1);
+}
+
 TEST(HelpWindows, LegendInTheColoursOfTheMarks) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
@@ -176,35 +184,47 @@ TEST(HelpWindows, LegendInTheColoursOfTheMarks) {
       EXPECT_EQ(TextColour(labels[i]), lines[i].second);
       EXPECT_EQ(labels[i]->pos(), QPoint(width / 3, 10 + 30 * i));
     }
+    EXPECT_LE(BandUnderOk(d), 20);
   });
 }
 
-TEST(HelpWindows, AboutShowsTheBuildsVersionAndOpensOnlyAnInstalledReadme) {
+TEST(HelpWindows, AboutSaysTheProgramsVersionAndOpensItsLines) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
-  InModal(w.findChild<QAction*>("About1"), [](QDialog* d) {
+  QStringList targets;
+  InModal(w.findChild<QAction*>("About1"), [&](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), "About");
     EXPECT_EQ(d->findChild<QLabel*>("AboutName")->text(), "Tallivar");
-    EXPECT_EQ(d->findChild<QLabel*>("AboutVersion")->text(), "version " TALLIVAR_VERSION);
-    // The build tree has no installed README, so there is no line to click.
-    EXPECT_EQ(d->findChild<QLabel*>("Lab4"), nullptr);
+    // As the settings' Version key and the log say it, not the build's number.
+    EXPECT_EQ(d->findChild<QLabel*>("AboutVersion")->text(), "version 0.30_5 alpha");
+    EXPECT_EQ(std::string(tv::kVersionText), "Tallivar version 0.30_5 alpha");
+    // The web and mail lines are blue links; the build tree has no installed README.
+    for (const char* name : {"AboutWeb", "AboutMail"}) {
+      auto* line = d->findChild<QLabel*>(name);
+      ASSERT_NE(line, nullptr) << name;
+      EXPECT_EQ(TextColour(line), QColor(0, 0, 255));
+      emit line->linkActivated(line->text().section('"', 1, 1));
+    }
+    EXPECT_EQ(d->findChild<QLabel*>("AboutReadme"), nullptr);
+    EXPECT_LE(BandUnderOk(d), 20);
   });
-  w.Lab4Click();
-  EXPECT_TRUE(env.platform.urls.empty());
+  EXPECT_EQ(env.platform.urls,
+            (std::vector<std::string>{TALLIVAR_HOMEPAGE, "mailto:" TALLIVAR_CONTACT}));
   EXPECT_TRUE(env.platform.errors.empty());
 
-  // An installed README: its line is blue and a click opens it.
-  int opened = 0;
+  // An installed README: its line is blue and a click opens its file.
   std::unique_ptr<QDialog> about =
-      tv::MakeAboutForm(nullptr, "1.0", "/usr/share/doc/tallivar/README.md", [&] { ++opened; });
-  auto* line = about->findChild<QLabel*>("Lab4");
+      tv::MakeAboutForm(nullptr, tv::ProgramAboutLines("/usr/share/doc/tallivar/README.md"),
+                        [&](const QString& url) { targets << url; });
+  auto* line = about->findChild<QLabel*>("AboutReadme");
   ASSERT_NE(line, nullptr);
   EXPECT_NE(line->text().indexOf("README: /usr/share/doc/tallivar/README.md"), -1);
   EXPECT_EQ(TextColour(line), QColor(0, 0, 255));
-  emit line->linkActivated("readme");
-  EXPECT_EQ(opened, 1);
+  emit line->linkActivated(line->text().section('"', 1, 1));
+  EXPECT_EQ(targets, QStringList({"file:///usr/share/doc/tallivar/README.md"}));
   // Every line is centred, one 10 pixels below the other.
   const QList<QLabel*> labels = about->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 6);
   for (int i = 1; i < labels.size(); ++i) {
     EXPECT_EQ(labels[i]->y(), labels[i - 1]->geometry().bottom() + 1 + 10);
     EXPECT_EQ(labels[i]->x(), (about->width() - labels[i]->width()) / 2);

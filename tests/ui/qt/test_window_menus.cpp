@@ -126,7 +126,7 @@ TEST(WindowMenus, AreasAndLinksMenusFollowTheSelection) {
                          "Change Passthru in selection"}));
   e.Action("Passthru1")->menu()->actions()[0]->trigger();  // Set
   for (int i = 0; i < 3; ++i) EXPECT_EQ(e.session.store.Area(i).Passthru, 1);
-  e.OpenMenu("Links1");
+  e.OpenMenu("Points1");
   EXPECT_EQ(e.SubItems("ReadOnly1"), QStringList({"Set R/O in selection", "Clear R/O in selection",
                                                   "Change R/O in selection"}));
   e.Action("ReadOnly1")->menu()->actions()[1]->trigger();  // Clear
@@ -139,7 +139,7 @@ TEST(WindowMenus, AreasAndLinksMenusFollowTheSelection) {
   e.Action("Passthru1")->trigger();
   EXPECT_EQ(e.session.store.Area(0).Passthru, 0);
   e.Action("ReadOnly1")->trigger();
-  e.OpenMenu("Links1");
+  e.OpenMenu("Points1");
   EXPECT_TRUE(e.SubItems("ReadOnly1").isEmpty());
   EXPECT_TRUE(e.Action("ReadOnly1")->isChecked());
 
@@ -147,14 +147,14 @@ TEST(WindowMenus, AreasAndLinksMenusFollowTheSelection) {
   e.ShowLinks();
   EXPECT_FALSE(e.Menu("Areas1")->menuAction()->isEnabled());
   SelectBlock(e.links(), 1, 2, 1, 3);
-  e.OpenMenu("Links1");
+  e.OpenMenu("Points1");
   EXPECT_FALSE(e.Action("Insert1")->isEnabled() || e.Action("Delete1")->isEnabled() ||
                e.Action("Edit1")->isEnabled());
   e.Action("ReadOnly1")->menu()->actions()[0]->trigger();  // Set on 2:5020/10 and 10.3
   EXPECT_EQ(e.session.store.Area(1).Links[0].ReadOnly + e.session.store.Area(1).Links[1].ReadOnly,
             2);
   ClickCell(e.links(), 1, 1);
-  e.OpenMenu("Links1");
+  e.OpenMenu("Points1");
   EXPECT_TRUE(e.SubItems("ReadOnly1").isEmpty());
   EXPECT_FALSE(e.Action("ReadOnly1")->isChecked());
   EXPECT_EQ(tvtest::LogMessages(e.cfg.log).back(), "Set R/O link 2:5020/10.3 echoarea R50.SYSOP");
