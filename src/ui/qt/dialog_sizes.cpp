@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -37,6 +38,13 @@ void KeepTitleWhole(QMessageBox& box) {
   grid->addItem(new QSpacerItem(std::max(0, TitleFitWidth(&box, box.windowTitle()) - margins), 0,
                                 QSizePolicy::Minimum, QSizePolicy::Fixed),
                 grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void KeepTitleWhole(QWidget* dialog, QBoxLayout* outer) {
+  const QMargins m = outer->contentsMargins();
+  const int width = TitleFitWidth(dialog, dialog->windowTitle()) - m.left() - m.right();
+  outer->addSpacerItem(
+      new QSpacerItem(std::max(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 
 }  // namespace tv

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QBoxLayout;
 class QMessageBox;
 class QWidget;
 
@@ -17,5 +18,7 @@ int TitleFitWidth(const QWidget* w, const QString& title);
 // Makes a message box at least as wide as its title needs (the box sizes itself from its layout
 // when shown, so the width goes into the layout).
 void KeepTitleWhole(QMessageBox& box);
+// The same for a dialog laid out by `outer`, its top-level layout.
+void KeepTitleWhole(QWidget* dialog, QBoxLayout* outer);
 
 }  // namespace tv

@@ -1,12 +1,12 @@
 #include "ui/qt/group_dialog.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <vector>
 
 #include "ui/chooser_layout.h"
+#include "ui/qt/dialog_parts.h"
 #include "ui/qt/dialog_sizes.h"
 
 namespace tv {
@@ -86,29 +86,16 @@ GroupChooser::GroupChooser(const GroupDialog& d, QWidget* parent) : QDialog(pare
   // Columns of one width, as a table of letters reads best.
   for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnMinimumWidth(c, widest);
 
-  auto* buttons = new QHBoxLayout;
-  bool first = true;
-  for (const auto& [caption, result] : d.buttons) {
-    auto* b = new QPushButton(QString::fromStdString(caption), this);
-    b->setObjectName(QString::fromStdString(caption));
-    if (first) b->setDefault(true);
-    first = false;
-    connect(b, &QPushButton::clicked, this, [this, r = result] {
-      result_ = r;
-      accept();
-    });
-    buttons->addWidget(b, 1);
-  }
+  // The texts of a list dialog, under the boxes.
+  auto* texts = new QVBoxLayout;
+  texts_ = AddTextBoxes(this, texts, d.textPrompts);
 
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(grid);
-  outer->addSpacing(8);
-  outer->addLayout(buttons);
-  const QMargins m = outer->contentsMargins();
-  outer->addSpacerItem(
-      new QSpacerItem(std::max(0, TitleFitWidth(this, windowTitle()) - m.left() - m.right()), 0,
-                      QSizePolicy::Minimum, QSizePolicy::Fixed));
-  outer->setSizeConstraint(QLayout::SetFixedSize);
+  if (!texts_.empty()) outer->addSpacing(8);
+  outer->addLayout(texts);
+  EndFixedDialog(this, outer, d.buttons, &result_);
+  if (!texts_.empty()) texts_.front()->setFocus();
 }
 
 GroupAnswer GroupChooser::Answer() const {
@@ -117,6 +104,7 @@ GroupAnswer GroupChooser::Answer() const {
   for (size_t i = 0; i < 26; ++i)
     if (boxes_[i]) a.boxes.boxes[i] = FromState(boxes_[i]->checkState());
   a.boxes.all = FromState(all_->checkState());
+  a.texts = TextsOf(texts_);
   return a;
 }
 

@@ -6,8 +6,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <array>
+#include <vector>
 
 #include "core/platform.h"
+
+class QLineEdit;
 
 namespace tv {
 
@@ -27,8 +30,8 @@ class GroupChooser : public QDialog {
   Q_OBJECT
 
  public:
-  // The widgets: "GroupBox_<letter>" and "AllGroups" for the boxes, each button named by its
-  // caption.
+  // The widgets: "GroupBox_<letter>" and "AllGroups" for the boxes, "Text0", "Text1", ... for
+  // the text boxes, each button named by its caption.
   GroupChooser(const GroupDialog& d, QWidget* parent);
   // The button pressed (2 when the dialog was closed otherwise) and the boxes as left.
   GroupAnswer Answer() const;
@@ -36,6 +39,7 @@ class GroupChooser : public QDialog {
  private:
   std::array<QCheckBox*, 26> boxes_{};
   QCheckBox* all_ = nullptr;
+  std::vector<QLineEdit*> texts_;  // GroupDialog::textPrompts
   int result_ = 2;
 };
 

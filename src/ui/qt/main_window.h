@@ -118,7 +118,7 @@ class MainWindow : public QMainWindow {
   void ConnectEditing();
   // The commands on whole areas and links (window_areas_links.cpp): the items of the "Areas"
   // and "Links" menus and the two of "Misc" that carry them.
-  void ConnectAreasLinks();
+  void ConnectHandlers();
   void BuildPopupMenu();
   void RefreshEditMenu();
   void Areas1Click();

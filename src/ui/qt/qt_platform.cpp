@@ -10,12 +10,15 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUrl>
 #include <cmath>
 
 #include "sys/launch.h"
+#include "ui/qt/bulk_dialogs.h"
 #include "ui/qt/dialog_sizes.h"
 #include "ui/qt/group_dialog.h"
 #include "ui/qt/options_dialog.h"
@@ -177,6 +180,39 @@ GroupAnswer QtPlatform::ChooseGroups(const GroupDialog& dialog) {
   GroupChooser d(dialog, parent_);
   d.exec();
   return d.Answer();
+}
+
+LinkDialogAnswer QtPlatform::ChooseLinks(const LinkDialog& dialog) {
+  LinkChooser d(dialog, parent_);
+  d.exec();
+  return d.Answer();
+}
+
+TextAnswer QtPlatform::AskTexts(const TextDialog& dialog) {
+  TextsDialog d(dialog, parent_);
+  d.exec();
+  return d.Answer();
+}
+
+std::optional<FlagRows> QtPlatform::EditFlags(const std::string& caption, const FlagRows& rows) {
+  FlagsDialog d(caption, rows, parent_);
+  d.exec();
+  return d.Rows();
+}
+
+void QtPlatform::ShowStatus(const std::string& text) {
+  auto* window = qobject_cast<QMainWindow*>(parent_.data());
+  if (!window) return;
+  QStatusBar* bar = window->statusBar();
+  auto* note = bar->findChild<QLabel*>(QStringLiteral("StatusNote"));
+  if (!note) {
+    note = new QLabel(bar);
+    note->setObjectName(QStringLiteral("StatusNote"));
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bar->addPermanentWidget(note, 1);
+  }
+  note->setText(Q(text));
+  note->setToolTip(Q(text));
 }
 
 void QtPlatform::ShowLongMessage(const std::string& text) {

@@ -52,6 +52,11 @@ class QtPlatform : public Platform {
                                         const std::string& settingsPath) override;
   // The group chooser (group_dialog.h).
   GroupAnswer ChooseGroups(const GroupDialog& dialog) override;
+  LinkDialogAnswer ChooseLinks(const LinkDialog& dialog) override;
+  TextAnswer AskTexts(const TextDialog& dialog) override;
+  std::optional<FlagRows> EditFlags(const std::string& caption, const FlagRows& rows) override;
+  // The note stays in a panel at the right of the status bar until the next one.
+  void ShowStatus(const std::string& text) override;
   // A plain message box, or a scrollable text where the box would not fit on the screen.
   void ShowLongMessage(const std::string& text) override;
   // The progress window over the middle of the parent widget, painted at each call.

@@ -105,19 +105,19 @@ void MainWindow::BuildMenus() {
            {"joinnewpoint", "Join new link"},
            {"killlink", "Kill link"}});
   AddMenu(bar, "Group1", "&Group",
-          {{"GroupPassthru1", "Passthru..."},
-           {"GroupReadOnly1", "ReadOnly..."},
-           {"GroupAddDeleteLink1", "Add/Delete link..."},
-           {"DeleteEntireGroups1", "Delete entire group(s)..."},
-           {"GroupCreateList1", "Create List"},
-           {"GroupEditAreaFlags1", "Edit Area Flags"}});
+          {{"Passthru3", "Passthru..."},
+           {"ReadOnly3", "ReadOnly..."},
+           {"AddRemove1", "Add/Delete link..."},
+           {"deleteentiregroup", "Delete entire group(s)..."},
+           {"CreateList2", "Create List"},
+           {"EditAreaFlags2", "Edit Area Flags"}});
   AddMenu(bar, "Substring1", "&Substring",
-          {{"SubstrPassthru1", "Passthru..."},
-           {"SubstrReadOnly1", "ReadOnly..."},
-           {"SubstrAddDeleteLink1", "Add/Delete link..."},
-           {"DeleteEchoareas1", "Delete echoareas..."},
-           {"SubstrCreateList1", "Create List"},
-           {"SubstrEditAreaFlags1", "Edit Area Flags"}});
+          {{"Passthru4", "Passthru..."},
+           {"ReadOnly4", "ReadOnly..."},
+           {"AddDeletelink1", "Add/Delete link..."},
+           {"Deleteentiregroups1", "Delete echoareas..."},
+           {"CreateList1", "Create List"},
+           {"EditAreaFlags3", "Edit Area Flags"}});
   AddMenu(bar, "Misc1", "&Misc",
           {{"CreateAreasLst1", "Create Areas.Lst"},
            {"EditDefGroups", "Edit DefaultNodeGroups"},
@@ -147,7 +147,7 @@ void MainWindow::ConnectMenus() {
   enable("Legend1", &MainWindow::Legend1Click);
   enable("About1", &MainWindow::Abuot1Click);
   ConnectEditing();
-  ConnectAreasLinks();
+  ConnectHandlers();
 
   auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
   menuKey->setObjectName(QStringLiteral("MenuKey"));

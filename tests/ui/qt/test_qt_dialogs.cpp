@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QScreen>
 #include <functional>
 
 #include "ui/qt/qt_platform.h"
@@ -236,6 +238,110 @@ TEST(ProgressWindow, OverTheMiddleOfTheWindowUpdatedInPlace) {
   EXPECT_EQ(text->text(), "Deleting echoareas 3 of 3");
   platform.EndProgress();
   EXPECT_EQ(main.findChild<QDialog*>("DeletionProgress"), nullptr);
+}
+
+// The link chooser of a hub scrolls, narrows to what the filter holds (address or name), keeps
+// the ticks of links filtered away, and Space ticks every selected link.
+TEST(LinkChooser, FilterScrollAndTicks) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  tv::LinkDialog d;
+  d.caption = "Choose Link(s)";
+  d.buttons = {{"Ok", 1}, {"Cancel", 2}};
+  for (int i = 0; i < 500; ++i)
+    d.links.emplace_back("2:5020/" + std::to_string(100 + i), i == 7 ? "Иван Петров" : "");
+  tv::LinkDialogAnswer answer;
+  WhenShown([&](QWidget* w) {
+    EXPECT_EQ(w->objectName(), "LinkDialog");
+    EXPECT_LE(w->height(), w->screen()->availableGeometry().height());
+    auto* list = w->findChild<QTreeWidget*>("LinkBoxes");
+    auto* filter = w->findChild<QLineEdit*>("LinkFilter");
+    ASSERT_TRUE(list && filter);
+    EXPECT_TRUE(list->verticalScrollBar()->maximum() > 0);  // a hub's links scroll
+    EXPECT_EQ(list->topLevelItem(7)->text(1), "Иван Петров");
+    EXPECT_EQ(list->topLevelItem(7)->toolTip(0), "Иван Петров");
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);  // 2:5020/101
+    filter->insert(QStringLiteral("иван"));  // by the name, without case
+    int shown = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) shown += !list->topLevelItem(i)->isHidden();
+    EXPECT_EQ(shown, 1);
+    filter->clear();
+    QTest::keyClicks(filter, "5020/59");  // 590 .. 599
+    list->setFocus();
+    list->clearSelection();
+    for (int i = 490; i < 500; ++i) list->topLevelItem(i)->setSelected(true);
+    list->setCurrentItem(list->topLevelItem(495), 0, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list, Qt::Key_Space);
+    w->findChild<QPushButton*>("Ok")->click();
+  });
+  answer = platform.ChooseLinks(d);
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_FALSE(answer.all);
+  std::vector<size_t> expected = {1};
+  for (size_t i = 490; i < 500; ++i) expected.push_back(i);
+  EXPECT_EQ(answer.ticked, expected);
+
+  WhenShown([](QWidget* w) {
+    w->findChild<QCheckBox*>("AllLinks")->setChecked(true);
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  answer = platform.ChooseLinks(d);
+  EXPECT_EQ(answer.result, 2);  // Escape is Cancel
+}
+
+TEST(TextAndFlagDialogs, TextsButtonsAndRows) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  tv::TextDialog d;
+  d.caption = "Create list of areas for substring (file SOME.LST)";
+  d.prompts = {"substring:", "text before areatag:", "text after areatag:"};
+  d.buttons = {{"Ok", 1}, {"Cancel", 2}};
+  WhenShown([&](QWidget* w) {
+    EXPECT_GE(w->width(), BoldTitleWidth(w, w->windowTitle()));
+    EXPECT_EQ(w->focusWidget(), w->findChild<QLineEdit*>("Text0"));
+    QTest::keyClicks(w->findChild<QLineEdit*>("Text0"), "ru. -local");
+    w->findChild<QLineEdit*>("Text2")->insert(QStringLiteral(" «»"));
+    QTest::keyClick(w->findChild<QLineEdit*>("Text0"), Qt::Key_Return);  // the first button
+  });
+  const tv::TextAnswer texts = platform.AskTexts(d);
+  EXPECT_EQ(texts.result, 1);
+  EXPECT_EQ(texts.texts, (std::vector<std::string>{"ru. -local", "", " «»"}));
+
+  // The flags dialog starts from the rows given; typing a value ticks its row.
+  const tv::FlagRows start = {tv::FlagRow{0, ""}, tv::FlagRow{2, "200"}, tv::FlagRow{1, "30"}};
+  WhenShown([](QWidget* w) {
+    EXPECT_EQ(w->findChild<QCheckBox*>("FlagBox0")->checkState(), Qt::Unchecked);
+    EXPECT_EQ(w->findChild<QCheckBox*>("FlagBox1")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(w->findChild<QLineEdit*>("FlagText1")->text(), "200");
+    QTest::keyClicks(w->findChild<QLineEdit*>("FlagText0"), "5");
+    w->findChild<QCheckBox*>("FlagBox2")->setCheckState(Qt::Unchecked);
+    w->findChild<QPushButton*>("Ok")->click();
+  });
+  const std::optional<tv::FlagRows> rows = platform.EditFlags("Edit echoarea flags", start);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[0].state, 1);
+  EXPECT_EQ((*rows)[0].text, "5");
+  EXPECT_EQ((*rows)[1].state, 2);
+  EXPECT_EQ((*rows)[2].state, 0);
+  WhenShown([](QWidget* w) { w->findChild<QPushButton*>("Cancel")->click(); });
+  EXPECT_FALSE(platform.EditFlags("Edit echoarea flags", start));
+
+  // The group chooser of a list carries the texts around the tag.
+  tv::GroupDialog g;
+  g.caption = "Create list of areas for groups (file SOME.LST)";
+  g.offered[0] = 1;
+  g.buttons = {{"Ok", 1}, {"Cancel", 2}};
+  g.textPrompts = {"text before areatag:", "text after areatag:"};
+  WhenShown([](QWidget* w) {
+    w->findChild<QCheckBox*>("GroupBox_A")->setChecked(true);
+    QTest::keyClicks(w->findChild<QLineEdit*>("Text0"), "[");
+    QTest::keyClicks(w->findChild<QLineEdit*>("Text1"), "]");
+    w->findChild<QPushButton*>("Ok")->click();
+  });
+  const tv::GroupAnswer groups = platform.ChooseGroups(g);
+  EXPECT_EQ(groups.result, 1);
+  EXPECT_EQ(groups.boxes.boxes[0], 1);
+  EXPECT_EQ(groups.texts, (std::vector<std::string>{"[", "]"}));
 }
 
 }  // namespace

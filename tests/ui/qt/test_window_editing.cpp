@@ -306,12 +306,13 @@ TEST(WindowEditing, GridKeysRunTheirMenuItems) {
   }
   ClickCell(e.areas(), 1, 2);
   Key(e.areas(), Qt::Key_M, Qt::ControlModifier);  // its question cancelled
-  Key(e.areas(), Qt::Key_Z, Qt::ControlModifier);  // greyed: nothing happens yet
-  EXPECT_EQ(ran, (std::vector<std::string>{"MoveArea"}));
-  EXPECT_EQ(e.platform.prompts, (std::vector<std::string>{"Enter position number:"}));
-  e.w.findChild<QAction*>("EditAreaFlags1")->setEnabled(true);
-  Key(e.areas(), Qt::Key_Z, Qt::ControlModifier);
+  Key(e.areas(), Qt::Key_Z, Qt::ControlModifier);  // the flags dialog cancelled
   EXPECT_EQ(ran, (std::vector<std::string>{"MoveArea", "EditAreaFlags1"}));
+  EXPECT_EQ(e.platform.prompts, (std::vector<std::string>{"Enter position number:"}));
+  EXPECT_EQ(e.platform.flagDialogs.size(), 1u);
+  e.w.findChild<QAction*>("EditAreaFlags1")->setEnabled(false);
+  Key(e.areas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ran.size(), 2u);
   EXPECT_TRUE(e.Logged().empty());
 }
 

@@ -54,7 +54,7 @@ TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
   WindowEnv env;
   tv::MainWindow& w = env.Open();
   QStringList menus;
-  QStringList enabled;
+  QStringList greyed;
   int items = 0;
   for (QAction* top : w.menuBar()->actions()) {
     menus << top->text();
@@ -62,22 +62,15 @@ TEST(WindowFrame, MenuMapInOrderWithOnlyWorkingItemsEnabled) {
       if (a->isSeparator() || a->menu()) continue;
       ++items;
       EXPECT_FALSE(a->objectName().isEmpty()) << a->text().toStdString();
-      if (a->isEnabled()) enabled << a->objectName();
+      if (!a->isEnabled()) greyed << a->objectName();
     }
   }
   // The titles carry mnemonics (Alt+letter); the Edit menu is the program's own.
   EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Areas", "&Links", "&Group", "&Substring",
                                 "&Misc", "&Help"}));
   EXPECT_EQ(items, 43);  // the four sort items are in their own sub-menu
-  // Undo and Redo are greyed until there is something to take back.
-  EXPECT_EQ(enabled,
-            QStringList({"SaveSquishCfg1",   "Saveconfigas1", "savesqa",    "Quit1",
-                         "Passthru1",        "MoveArea",      "Delete2",    "deletearealist",
-                         "EditDescription1", "EditGroup1",    "Createarea", "ReadOnly1",
-                         "Insert1",          "Delete1",       "Edit1",      "EditName",
-                         "Editgroups",       "joinnewpoint",  "killlink",   "EditDefGroups",
-                         "Deleteptbase1",    "ShowInfo1",     "Find1",      "Options1",
-                         "Repaint1",         "Legend1",       "About1"}));
+  // Every command is there; Undo and Redo are greyed until there is something to take back.
+  EXPECT_EQ(greyed, QStringList({"Undo1", "Redo1"}));
   EXPECT_EQ(w.findChild<QAction*>("Undo1")->shortcut(), QKeySequence("Alt+Backspace"));
   EXPECT_EQ(w.findChild<QAction*>("Redo1")->shortcuts(),
             QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Shift+Alt+Backspace")}));
