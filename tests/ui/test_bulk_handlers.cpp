@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ops/bulk_commands.h"
+#include "ops/save.h"
 #include "support/ops_env.h"
 #include "ui/area_handlers.h"
 #include "ui/bulk_handlers.h"
@@ -155,7 +156,7 @@ TEST(BulkHandlers, EmptyChoicesAndCancel) {
 // A bulk deletion asks first, naming how many areas go, and leaves the bases for the save.
 TEST(BulkHandlers, DeletionAsksFirst) {
   Env e;
-  tvtest::WriteFile(e.dir / "alpha.sqd", "base");
+  for (const char* ext : {".sqd", ".sqb", ".sqp"}) tvtest::WriteFile(e.dir / "alpha" + ext, "base");
   e.s.store.Area(e.Area("ALPHA")).Path = e.dir / "alpha";
   e.Groups("B", 1);
   tv::deleteentiregroupClick(e.g);  // answered No
@@ -179,6 +180,13 @@ TEST(BulkHandlers, DeletionAsksFirst) {
   EXPECT_EQ(e.platform.textDialogs[0].caption, "Delete echoareas for substring");
   tv::Undo1Click(e.g);
   EXPECT_EQ(e.Tags(), "ZETA ALPHA MID EMPTY");
+  tv::Redo1Click(e.g);
+
+  // The save that drops the areas takes their bases, all but the .sqp.
+  ASSERT_TRUE(tv::ops::Save(e.s, e.g.history, tv::ops::SaveWhat::Squish, e.said).ok());
+  EXPECT_FALSE(tvtest::Exists(e.dir / "alpha.sqd"));
+  EXPECT_FALSE(tvtest::Exists(e.dir / "alpha.sqb"));
+  EXPECT_TRUE(tvtest::Exists(e.dir / "alpha.sqp"));
 }
 
 // The flags dialog: grey rows for a group, the selection's values for the selected areas; a
