@@ -175,6 +175,10 @@ Status CheckSettingsFile(const IniFile& ini) {
   if (!S_ISREG(st.st_mode))
     return Status::Error("Error open file " + path + ": " +
                          (S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file"));
+  // One too large to read would be taken as empty settings, and the run would go on with the
+  // default files of the current directory: another node's, maybe.
+  if (static_cast<uint64_t>(st.st_size) > kMaxReadSize)
+    return Status::Error("Error open file " + path + ": " + kTooLarge);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Status::Error("Error open file " + path + ": " + std::strerror(errno));
   ::close(fd);

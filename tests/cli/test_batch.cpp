@@ -271,6 +271,13 @@ TEST(BatchMode, SettingsThatCannotBeUsedEndTheRunWithOne) {
          ASSERT_EQ(::mkfifo((n.dir / "tallivar.ini").c_str(), 0600), 0);
        },
        "/tallivar.ini: not a regular file"},
+      {"a settings file too large to read",
+       [](Node& n) {
+         // Sparse: no disk is used. Taken as empty it would send the run to the files of the
+         // current directory.
+         ASSERT_EQ(::truncate((n.dir / "tallivar.ini").c_str(), (int64_t{1} << 30) + 1), 0);
+       },
+       "/tallivar.ini: larger than 1 GiB"},
       {"an empty Squish=",
        [](Node& n) {
          WriteFile(n.dir / "tallivar.ini",
