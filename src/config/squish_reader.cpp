@@ -6,6 +6,7 @@
 // is scanned once, word by word, on views into the line; nothing is built per word except what
 // the store keeps.
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "config/line_ends.h"
@@ -47,11 +48,24 @@ struct KeyLessT {
 };
 constexpr KeyLessT KeyLess{};
 
-// The area line's first words: the keyword, then the tag. Empty when the line is no area line
-// or names no tag (it then stays text).
+// The first control character (other than TAB) of an area line's words, or -1. Such a line
+// stays text, exactly as it is: a NUL ends the line for the tosser, which reads it as a C
+// string, so none of the line's words may move past one; and no other control character is
+// worth the risk of rewriting a line around it.
+int ControlByteOf(std::string_view words) {
+  for (char c : words) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && u != '\t') || u == 0x7f) return u;
+  }
+  return -1;
+}
+
+// The area line's first words: the keyword, then the tag. Empty when the line is no area line,
+// names no tag or holds a control character (it then stays text).
 std::string_view AreaTag(std::string_view t) {
   if (!HasKeyword(t, "ECHOAREA") && !HasKeyword(t, "LOCALAREA")) return {};
   if (size_t semi = t.find(';'); semi != std::string_view::npos) t = t.substr(0, semi);
+  if (ControlByteOf(t) >= 0) return {};
   size_t pos = 9;
   return Word(t, pos);
 }
@@ -95,13 +109,23 @@ class SquishReader {
   }
 
  private:
-  // One EchoArea / LocalArea line; false when it names no tag (it then stays text).
+  // One EchoArea / LocalArea line; false when it names no tag or holds a control character (it
+  // then stays text).
   bool AreaLine(std::string_view t, bool isLocal, int lineNo) {
     // The tosser ignores everything from the first ';': a comment, kept apart.
     std::string_view comment;
     if (size_t semi = t.find(';'); semi != std::string_view::npos) {
       comment = t.substr(semi);
       t = t.substr(0, semi);
+    }
+    if (const int c = ControlByteOf(t); c >= 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", c);
+      out_.said.Report("Control character " + std::string(hex) +
+                           " in an area line: the line is kept as it stands and not edited (" +
+                           path_ + "; line " + std::to_string(lineNo) + ")",
+                       path_, lineNo);
+      return false;
     }
     size_t pos = 9;
     const std::string_view tagWord = Word(t, pos);

@@ -2,6 +2,8 @@
 // and the reconciliation with the sqafix.cfg ECHOAREA records.
 #include <gtest/gtest.h>
 
+#include "config/squish_parts.h"
+#include "config/writers.h"
 #include "test_readers_fixture.h"
 
 namespace tv::testing {
@@ -300,6 +302,44 @@ TEST_F(SquishReader, HostileBytesKeepEveryLine) {
     }
   }
   EXPECT_EQ(st().SquishShape.tail, std::string("\x1A\x00\x80", 3));
+}
+
+// A NUL ends a line for the tosser, which reads lines as C strings: an area line with a control
+// character in its words stays text, byte for byte and in its place, so that no word moves past
+// it; one in the comment is the comment's. The parallel reader agrees on where areas begin.
+TEST_F(SquishReader, ControlCharactersKeepTheLineAsItStands) {
+  using namespace std::string_literals;
+  const std::string nul = "EchoArea NUL c:\\msg\\nul -$ 2:10/2 a\0b 2:10/4\r\n"s;
+  const std::string ctrl = "EchoArea CTRL c:\\msg\\ctrl -$ 2:10/2 x\x01y 2:10/3\r\n";
+  const std::string squish = "Address 2:10/20\r\nEchoArea ONE c:\\msg\\one -$ 2:10/2\r\n" + nul +
+                             "EchoArea ONE c:\\msg\\one 2:10/3 ; the comment\x01\r\n" + ctrl +
+                             "EchoArea TWO c:\\msg\\two -$ 2:10/2\r\n";
+  ReadBoth("EchoArea NUL A \"kept\"\r\n", squish);
+  ASSERT_EQ(st().AreaCount(), 2);
+  EXPECT_EQ(Summary(st().Area(0)),
+            "ONE c:\\msg\\one links=2:10/2.0 2:10/3.0 comment=; the comment flags=$");
+  EXPECT_EQ(Summary(st().Area(1)), "TWO c:\\msg\\two links=2:10/2.0 flags=$");
+  std::vector<std::string> reports;
+  for (const Message& m : said)
+    if (m.kind == MessageKind::Report) reports.push_back(m.text);
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{
+                "Control character 0x00 in an area line: the line is kept as it stands and not "
+                "edited (squish.cfg; line 3)",
+                "Control character 0x01 in an area line: the line is kept as it stands and not "
+                "edited (squish.cfg; line 5)"}));
+  // Written back: both lines as they were, in their order; the sqafix.cfg record of the area
+  // squish.cfg no longer shows is kept too.
+  st().Area(1).Passthru = 1;
+  Messages unused;
+  const std::string out = GenerateSquishCfg(*s, false, unused);
+  const size_t atNul = out.find("\r\n" + nul), atCtrl = out.find("\r\n" + ctrl);
+  EXPECT_NE(atNul, std::string::npos);
+  EXPECT_NE(atCtrl, std::string::npos);
+  EXPECT_LT(atNul, atCtrl);
+  EXPECT_NE(GenerateSqaFixCfg(*s, unused).find("EchoArea NUL A \"kept\"\r\n"), std::string::npos);
+  // A cut between the runs of the parallel reader never lands on such a line.
+  EXPECT_EQ(AreaLineTag(TrimLine(nul.substr(0, nul.size() - 2))), "");
 }
 
 }  // namespace
