@@ -241,4 +241,13 @@ Change Replay(Session& s, History& h, std::string name, const FileEdits& edits,
                   std::move(r.change));
 }
 
+void ReplayCommands(Session& s, History& h, const std::vector<UnsavedCommand>& commands,
+                    std::vector<std::string>& missed) {
+  for (const UnsavedCommand& c : commands) {
+    std::vector<std::string> own;
+    Replay(s, h, c.name, c.edits, own);
+    for (std::string& m : own) missed.push_back(std::move(m) + " (" + c.name + ")");
+  }
+}
+
 }  // namespace tv::ops
