@@ -234,4 +234,34 @@ TEST(Steps, ReplayedCommandsAreUndoneOneByOne) {
   EXPECT_FALSE(other.s.store.SquishChanged || other.s.store.SqaChanged);
 }
 
+// A command that changed one field of a record makes only that field again: the fields the
+// other program changed in the same record meanwhile stay as it wrote them.
+TEST(Steps, ReplayKeepsTheOtherProgramsFieldsOfARecord) {
+  OpsEnv e;
+  const int zeta = e.Area("ZETA");
+  const tv::TAreaRec& z = e.s.store.Area(zeta);
+  e.h.Do(e.s, Command(SetPurge({{zeta, 200, z.SkipMsgs, z.MaxDays, z.SquishBase}})));
+  ASSERT_FALSE(EditLinkName(e.s, e.h, A(2, 450, 20), "Renamed").Refused());
+  const std::optional<std::vector<UnsavedCommand>> unsaved = e.h.UnsavedCommands(e.s);
+  ASSERT_TRUE(unsaved.has_value());
+
+  OpsEnv other;  // a purge age for ZETA, a new password for 2:450/20
+  std::string squish = tvtest::kOpsSquish, sqafix = tvtest::kOpsSqafix;
+  squish.replace(squish.find("zeta -$"), 7, "zeta -$ -$d30");
+  sqafix.replace(sqafix.find("pw20"), 4, "newpw");
+  tvtest::WriteFile(other.dir / "squish.cfg", squish);
+  tvtest::WriteFile(other.dir / "sqafix.cfg", sqafix);
+  tv::Messages said;
+  ASSERT_TRUE(Reload(other.s, other.h, said).ok());
+  std::vector<std::string> missed;
+  ReplayCommands(other.s, other.h, *unsaved, missed);
+  EXPECT_TRUE(missed.empty());
+  const tv::TAreaRec& oz = other.s.store.Area(other.Area("ZETA"));
+  EXPECT_EQ(oz.MaxMsgs, 200);
+  EXPECT_EQ(oz.MaxDays, 30);
+  const tv::TLinkRec* link = other.s.store.LinkList.Find(A(2, 450, 20));
+  EXPECT_EQ(link->Name, "Renamed");
+  EXPECT_EQ(link->Password, "newpw");
+}
+
 }  // namespace
