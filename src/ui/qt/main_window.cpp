@@ -208,17 +208,19 @@ bool MainWindow::SaveLastChanges() {
   return Save(ops::SaveWhat::Both) == SaveOutcome::Saved;
 }
 
-Status MainWindow::ReloadFiles() {
+Status MainWindow::ReloadFiles(const std::function<void()>& onRead) {
   Messages said;
   const Status read = ops::Reload(s_, grids_.history, said);
   Speak(s_, said);
   if (!read.ok()) return read;
+  // The password list and the notes complete the store before anything is made on it or shown.
+  ReadSideFiles(s_, said);
+  Speak(s_, said);
+  if (onRead) onRead();
   ShowCaption();
   s_.platform.SetTitle(ApplicationTitle(s_));
   grids_.StartupFill();
   RefreshStatusBar();
-  ReadSideFiles(s_, said);
-  Speak(s_, said);
   return Status::Ok();
 }
 
