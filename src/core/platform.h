@@ -55,8 +55,8 @@ struct LinkDialog {
 };
 struct LinkDialogAnswer {
   int result = 2;
-  bool all = false;            // "All Links" ticked
-  std::vector<size_t> ticked;  // the ticked links, by their place in LinkDialog::links
+  bool all = false;             // "All Links" ticked
+  std::vector<size_t> ticked;   // the ticked links, by their place in LinkDialog::links
 };
 
 // A dialog of text boxes (a substring box; the texts before and after a tag) and buttons.

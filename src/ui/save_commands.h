@@ -23,7 +23,7 @@ using ReadAgain = std::function<Status(const std::function<void()>& onRead)>;
 
 // Runs the save command; a failure is shown through the platform (and the command stops
 // there). `reload` is used for Reload and Merge; a read that failed is shown. Saved: the files
-// on disk now hold the window's state.
+// on disk now hold the window's state; Merged: the window shows the merge, not saved yet.
 SaveOutcome RunWindowSave(Session& s, ops::History& h, ops::SaveWhat what, const ReadAgain& reload);
 
 // The question asked about `path`, whose backup is `backup`.

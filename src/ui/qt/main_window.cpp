@@ -204,7 +204,8 @@ bool MainWindow::SaveLastChanges() {
       break;
   }
   // A save that failed or was cancelled stops the caller (the window stays open), so that
-  // nothing is lost; so does a reload, which shows the files as they now are.
+  // nothing is lost; so do a reload, which shows the files as they now are, and a merge, which
+  // shows them with the window's changes made again, unsaved.
   return Save(ops::SaveWhat::Both) == SaveOutcome::Saved;
 }
 
