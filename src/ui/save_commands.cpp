@@ -74,7 +74,7 @@ const char kReloadDropsChanges[] =
     "save will be lost.";
 
 const char kCannotMerge[] =
-    "The changes made in this window since the last save cannot be told apart any more (the "
+    "The changes made in this window since the last save can no longer be picked out (the "
     "undo history no longer reaches back to that save, or a saved change was undone since), so "
     "they cannot be merged. Choose Overwrite, Reload or Cancel.";
 
