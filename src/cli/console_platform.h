@@ -1,6 +1,7 @@
 // The platform of the batch mode: no window, so messages go to standard output and errors to
 // standard error. Questions are never asked in batch mode: Confirm answers No, a file changed by
-// another program is not overwritten, and every input or file dialog is cancelled.
+// another program is neither overwritten nor read here (Cancel: the console runs read it again
+// and make their own change again themselves), and every input or file dialog is cancelled.
 #pragma once
 
 #include <cstdio>

@@ -17,7 +17,7 @@ namespace tv {
 
 enum class Answer { Yes, No, Cancel };
 // The answers to "this file was changed by another program since it was read".
-enum class ChangedAnswer { Overwrite, Reload, Cancel };
+enum class ChangedAnswer { Overwrite, Reload, Merge, Cancel };
 enum class FontKind { Window, Grid, GridBold };
 
 // The boxes of a group dialog: each letter's box 0 unticked, 1 ticked, 2 greyed (read-only
@@ -91,7 +91,8 @@ class Platform {
   // A question with Yes and No, and Cancel when `withCancel`.
   virtual Answer Confirm(const std::string& text, bool withCancel) = 0;
   // The question of a save that found its file changed by another program since it was read:
-  // Overwrite it all the same, Reload the files (dropping the window's changes) or Cancel.
+  // Overwrite it all the same, Reload the files (dropping the window's changes), Merge (read
+  // the files and make the window's unsaved changes again on them) or Cancel.
   virtual ChangedAnswer AskFileChanged(const std::string& text) = 0;
   // A single-line input box; nullopt on Cancel. `masked` hides what is typed.
   virtual std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,

@@ -150,6 +150,7 @@ class SetPurgeStep final : public Step {
       e.kind = FileEdit::Kind::Purge;
       e.tag = a.Tag;
       e.numbers = {a.MaxMsgs, a.SkipMsgs, a.MaxDays, a.SquishBase};
+      e.wasNumbers = {p.MaxMsgs, p.SkipMsgs, p.MaxDays, p.SquishBase};
       out.push_back(std::move(e));
     }
     return out;

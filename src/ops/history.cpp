@@ -121,25 +121,56 @@ std::string History::RedoText() const {
   return CanRedo() ? "Redo " + steps_[index_].step->Name() : std::string("Redo");
 }
 
-std::optional<FileEdits> History::UnsavedInFileTerms(Session& s, FileSide side) {
+std::optional<size_t> History::SavedSteps(FileSide side) {
   const long clean = Clean(side);
-  if (clean == kNever || clean > static_cast<long>(index_)) return std::nullopt;
-  const size_t from = static_cast<size_t>(clean);
-  std::vector<FileEdits> each(index_ - from);
+  if (clean == kNever) return std::nullopt;
+  const bool Entry::*touched = side == FileSide::Squish ? &Entry::squish : &Entry::sqa;
+  // A file saved with steps that have been undone since holds them, unless they left it alone.
+  for (size_t i = index_; i < static_cast<size_t>(clean); ++i)
+    if (steps_[i].*touched) return std::nullopt;
+  return std::min(static_cast<size_t>(clean), index_);
+}
+
+std::optional<std::vector<UnsavedCommand>> History::Describe(
+    Session& s, size_t from, const std::function<bool(size_t)>& pick) {
+  std::vector<std::optional<FileEdits>> each(index_ - from);
   Change unused;
   bool whole = true;
   for (size_t i = index_; i-- > from;) {
-    std::optional<FileEdits> terms = steps_[i].step->InFileTerms(s);
-    if (!terms) whole = false;
-    if (terms) each[i - from] = std::move(*terms);
+    if (pick(i)) {
+      each[i - from] = steps_[i].step->InFileTerms(s);
+      whole = whole && each[i - from].has_value();
+    }
     steps_[i].step->Undo(s, unused);
   }
   for (size_t i = from; i < index_; ++i) steps_[i].step->Redo(s, unused);
   if (!whole) return std::nullopt;
-  FileEdits out;
-  for (FileEdits& e : each)
-    for (FileEdit& f : e) out.push_back(std::move(f));
+  std::vector<UnsavedCommand> out;
+  for (size_t i = from; i < index_; ++i)
+    if (each[i - from]) out.push_back({steps_[i].step->Name(), std::move(*each[i - from])});
   return out;
+}
+
+std::optional<FileEdits> History::UnsavedInFileTerms(Session& s, FileSide side) {
+  const std::optional<size_t> from = SavedSteps(side);
+  if (!from) return std::nullopt;
+  std::optional<std::vector<UnsavedCommand>> commands =
+      Describe(s, *from, [](size_t) { return true; });
+  if (!commands) return std::nullopt;
+  FileEdits out;
+  for (UnsavedCommand& c : *commands)
+    for (FileEdit& f : c.edits) out.push_back(std::move(f));
+  return out;
+}
+
+std::optional<std::vector<UnsavedCommand>> History::UnsavedCommands(Session& s) {
+  const std::optional<size_t> squish = SavedSteps(FileSide::Squish);
+  const std::optional<size_t> sqa = SavedSteps(FileSide::SqaFix);
+  if (!squish || !sqa) return std::nullopt;
+  // A step that touched only a file saved after it is in that file already.
+  return Describe(s, std::min(*squish, *sqa), [&](size_t i) {
+    return (steps_[i].squish && i >= *squish) || (steps_[i].sqa && i >= *sqa);
+  });
 }
 
 Side History::SideAt(long clean, size_t at, bool Entry::*touched) const {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@
 #include "ops/step.h"
 
 namespace tv::ops {
+
+// A command of the history in the terms of the files: its name for the Edit menu and what it did.
+struct UnsavedCommand {
+  std::string name;
+  FileEdits edits;
+};
 
 class History {
  public:
@@ -68,6 +75,12 @@ class History {
   // is taken back through them and brought forward again to describe each where it stood).
   // nullopt when the saved state is out of reach or a step cannot be described.
   std::optional<FileEdits> UnsavedInFileTerms(Session& s, FileSide side);
+  // The commands done that a file does not hold yet (each done after the last save of a file
+  // it touched), oldest first, each in the terms of the files: what is made again on the files
+  // when another program wrote them meanwhile. nullopt when a file's saved state is out of
+  // reach (its step was dropped, or the file holds a step since undone) or a command cannot be
+  // described.
+  std::optional<std::vector<UnsavedCommand>> UnsavedCommands(Session& s);
 
  private:
   struct Entry {
@@ -84,6 +97,12 @@ class History {
   // touched it.
   Side SideAt(long clean, size_t at, bool Entry::*touched) const;
   long& Clean(FileSide side) { return side == FileSide::Squish ? cleanSquish_ : cleanSqa_; }
+  // The number of steps done that the side's file holds; nullopt when that is not known.
+  std::optional<size_t> SavedSteps(FileSide side);
+  // The steps from `from` to the last done for which `pick` holds, oldest first, each described
+  // where it stood; nullopt when one cannot be.
+  std::optional<std::vector<UnsavedCommand>> Describe(Session& s, size_t from,
+                                                      const std::function<bool(size_t)>& pick);
   void DropOldest();
   void Bound();
   void NoteBases(Session& s, const Change& c);

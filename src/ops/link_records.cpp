@@ -107,6 +107,9 @@ class EditLinkStep final : public Step {
     e.kind = FileEdit::Kind::EditLink;
     e.link = addr_;
     e.record = std::make_shared<TLinkRec>(*rec);
+    auto was = std::make_shared<TLinkRec>(*rec);
+    other_.Into(*was);
+    e.was = std::move(was);
     return FileEdits{std::move(e)};
   }
 

@@ -122,6 +122,7 @@ struct LinkFields {
   TextList Options;
   static LinkFields Of(const TLinkRec& l);
   void Into(TLinkRec& l) const;
+  friend bool operator==(const LinkFields&, const LinkFields&) = default;
 };
 
 // A link record added (nothing when LinkList has the address already). A record with a

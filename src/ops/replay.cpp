@@ -1,5 +1,6 @@
 #include "ops/replay.h"
 
+#include <array>
 #include <unordered_map>
 
 #include "ops/primitives.h"
@@ -149,6 +150,30 @@ class Replayer {
     AreasMoved();
   }
 
+  // Only the fields the edit changed are made again: the other program's changes to the rest
+  // of the record (a new password, say) stay.
+  void EditLink(const FileEdit& e) {
+    const TLinkRec* rec = s_.store.LinkList.Find(e.link);
+    if (!e.record || !e.was || !rec) return Miss(e, "no such link");
+    const LinkFields now = LinkFields::Of(*rec);
+    const LinkFields to = LinkFields::Of(*e.record);
+    const LinkFields was = LinkFields::Of(*e.was);
+    LinkFields f = now;
+    if (to.Name != was.Name) f.Name = to.Name;
+    if (to.Password != was.Password || to.PwdSource != was.PwdSource) {
+      f.Password = to.Password;
+      f.PwdSource = to.PwdSource;
+    }
+    if (to.AllGroups != was.AllGroups || to.Groups != was.Groups ||
+        to.NoGroupString != was.NoGroupString) {
+      f.AllGroups = to.AllGroups;
+      f.Groups = to.Groups;
+      f.NoGroupString = to.NoGroupString;
+    }
+    if (to.Options != was.Options) f.Options = to.Options;
+    if (!(f == now)) Make(EditLinkRecord(e.link, std::move(f)));
+  }
+
   void One(const FileEdit& e) {
     switch (e.kind) {
       case Kind::ReadOnly:
@@ -200,9 +225,7 @@ class Replayer {
         if (s_.store.LinkList.Find(e.link)) Make(RemoveLinkRecord(e.link));
         return;
       case Kind::EditLink:
-        if (!e.record || !s_.store.LinkList.Find(e.link)) return Miss(e, "no such link");
-        Make(EditLinkRecord(e.link, LinkFields::Of(*e.record)));
-        return;
+        return EditLink(e);
       case Kind::Description: {
         const int a = AreaIndex(e.tag);
         if (a < 0) return Miss(e, "no such area");
@@ -214,8 +237,12 @@ class Replayer {
       case Kind::Purge: {
         const int a = AreaIndex(e.tag);
         if (a < 0) return Miss(e, "no such area");
-        Make(SetPurge(
-            {{a, e.numbers[0], e.numbers[1], e.numbers[2], static_cast<uint8_t>(e.numbers[3])}}));
+        const TAreaRec& area = s_.store.Area(a);
+        std::array<int32_t, 4> v = {area.MaxMsgs, area.SkipMsgs, area.MaxDays, area.SquishBase};
+        const std::array<int32_t, 4> now = v;
+        for (size_t k = 0; k < v.size(); ++k)
+          if (e.numbers[k] != e.wasNumbers[k]) v[k] = e.numbers[k];  // only what the edit changed
+        if (v != now) Make(SetPurge({{a, v[0], v[1], v[2], static_cast<uint8_t>(v[3])}}));
         return;
       }
       case Kind::DefaultGroups:
@@ -239,6 +266,15 @@ Change Replay(Session& s, History& h, std::string name, const FileEdits& edits,
   if (r.steps.empty()) return {};
   return h.Record(s, std::make_unique<Composite>(std::move(name), std::move(r.steps)),
                   std::move(r.change));
+}
+
+void ReplayCommands(Session& s, History& h, const std::vector<UnsavedCommand>& commands,
+                    std::vector<std::string>& missed) {
+  for (const UnsavedCommand& c : commands) {
+    std::vector<std::string> own;
+    Replay(s, h, c.name, c.edits, own);
+    for (std::string& m : own) missed.push_back(std::move(m) + " (" + c.name + ")");
+  }
 }
 
 }  // namespace tv::ops

@@ -14,5 +14,10 @@ namespace tv::ops {
 // store (its area or link is gone, the link is there already) is skipped and named in `missed`.
 Change Replay(Session& s, History& h, std::string name, const FileEdits& edits,
               std::vector<std::string>& missed);
+// Makes each command again, in order, as a command of its own under its name (so that Undo
+// takes them back one at a time, the last undo reaching the store as it was before them). What
+// no longer fits is named in `missed`, each followed by its command's name in brackets.
+void ReplayCommands(Session& s, History& h, const std::vector<UnsavedCommand>& commands,
+                    std::vector<std::string>& missed);
 
 }  // namespace tv::ops

@@ -33,11 +33,11 @@ struct FileEdit {
     AddLink,        // the link record `record` was added
     RemoveLink,     // the link record of `link` was removed
     EditLink,       // the link record of `link` holds the password, name, groups and options of
-                    // `record`
+                    // `record` (`was` before the step)
     Description,    // area `tag` has the description `text` (none when not `on`)
     DefaultGroups,  // the default node groups are `table`
     Purge,          // area `tag` has the purge values `numbers` (MaxMsgs, SkipMsgs, MaxDays,
-                    // SquishBase)
+                    // SquishBase; `wasNumbers` before the step)
   };
   Kind kind = Kind::ReadOnly;
   std::string tag;
@@ -48,10 +48,12 @@ struct FileEdit {
   std::string after;
   std::shared_ptr<const TAreaRec> area;
   std::shared_ptr<const TLinkRec> record;
+  std::shared_ptr<const TLinkRec> was;
   std::vector<std::string> tags;
   std::string text;
   std::array<uint8_t, 26> table{};
   std::array<int32_t, 4> numbers{};
+  std::array<int32_t, 4> wasNumbers{};
 };
 using FileEdits = std::vector<FileEdit>;
 

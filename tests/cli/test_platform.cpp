@@ -29,6 +29,7 @@ TEST(ConsolePlatform, MessagesGoToTheirStreamsWithLineBreaks) {
 
   // Batch mode never asks: every question is answered No, every dialog cancelled.
   EXPECT_EQ(p.Confirm("Save?", true), Answer::No);
+  EXPECT_EQ(p.AskFileChanged("changed"), ChangedAnswer::Cancel);  // neither written nor read
   EXPECT_EQ(p.InputBox("c", "p", "i", false), std::nullopt);
   EXPECT_EQ(p.SaveFileDialog("t", "cfg", "All|*.*"), std::nullopt);
   EXPECT_EQ(p.OpenFileDialog("t", "All|*.*"), std::nullopt);

@@ -1,6 +1,11 @@
 // The undo history: the saved state of each file side across saves, its bound, its names.
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "ops/link_commands.h"
 #include "ops/save.h"
 #include "support/ops_env.h"
 
@@ -82,6 +87,51 @@ TEST(History, NamesItsSteps) {
   e.h.Undo(e.s);
   EXPECT_EQ(e.h.UndoText(), "Undo Set R/O in selection");
   EXPECT_EQ(e.h.RedoText(), "Redo Insert link");
+}
+
+// What a merge makes again: the commands a file does not hold yet, each under its own name. A
+// save of one file takes only the commands that touched nothing else out of the list; a file
+// that holds an undone command leaves the history nothing it can say.
+TEST(History, UnsavedCommandsAreThoseNoFileHoldsYet) {
+  struct Case {
+    const char* actions;  // r toggle R/O (squish.cfg), n rename a link (sqafix.cfg), s sort
+                          // (both), q save squish.cfg, f save sqafix.cfg, u undo
+    std::optional<std::vector<std::string>> unsaved;
+  };
+  using Names = std::vector<std::string>;
+  const std::map<char, std::function<void(OpsEnv&)>> kActions = {
+      {'r', Toggle},
+      {'n', [](OpsEnv& e) { EditLinkName(e.s, e.h, tvtest::A(2, 450, 10), "Renamed"); }},
+      {'s', [](OpsEnv& e) { SortAreas(e.s, e.h, tv::AreaSortOrder::ByName); }},
+      {'q', [](OpsEnv& e) { EXPECT_TRUE(Save(e.s, e.h, SaveWhat::Squish, e.said).ok()); }},
+      {'f', [](OpsEnv& e) { EXPECT_TRUE(Save(e.s, e.h, SaveWhat::SqaFix, e.said).ok()); }},
+      {'u', [](OpsEnv& e) { e.h.Undo(e.s); }},
+  };
+  const Case cases[] = {
+      {"rns", Names{"Toggle R/O", "Edit name", "Sort areas by name"}},
+      {"rqn", Names{"Edit name"}},
+      {"nqr", Names{"Edit name", "Toggle R/O"}},  // sqafix.cfg lacks the name still
+      {"nfrq", Names{}},
+      {"rqsf", Names{"Sort areas by name"}},  // squish.cfg lacks the sort
+      {"rqu", std::nullopt},                  // squish.cfg holds the toggle undone since
+      {"nqu", Names{}},                       // squish.cfg was saved past a step that left it alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.actions);
+    OpsEnv e;
+    for (const char* a = c.actions; *a; ++a) std::invoke(kActions.at(*a), e);
+    const std::string bytes = e.Bytes();
+    const std::optional<std::vector<UnsavedCommand>> got = e.h.UnsavedCommands(e.s);
+    EXPECT_EQ(e.Bytes(), bytes);  // described without a trace
+    ASSERT_EQ(got.has_value(), c.unsaved.has_value());
+    if (!got) continue;
+    Names names;
+    for (const UnsavedCommand& u : *got) {
+      names.push_back(u.name);
+      EXPECT_FALSE(u.edits.empty()) << u.name;
+    }
+    EXPECT_EQ(names, *c.unsaved);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ops/link_commands.h"
 #include "ops/replay.h"
 #include "ops/save.h"
 #include "support/ops_env.h"
@@ -195,6 +196,72 @@ TEST(Steps, UnsavedCommandsReplayOnFilesChangedMeanwhile) {
   EXPECT_EQ(other.Links("ALPHA"), "2:450/10 2:450/21");
   EXPECT_TRUE(other.s.store.SquishChanged);
   EXPECT_TRUE(other.LogLines().empty());  // the lines were written when the edits were made
+}
+
+// Each command made again is a command of its own, under its name: Undo takes them back one at
+// a time, down to the other program's version; what no longer fits names its command.
+TEST(Steps, ReplayedCommandsAreUndoneOneByOne) {
+  OpsEnv e;
+  ToggleReadOnly(e.s, e.h, {e.Area("ZETA"), 0});
+  TogglePassthru(e.s, e.h, e.Area("MID"));
+  ASSERT_FALSE(EditLinkName(e.s, e.h, A(2, 450, 20), "Renamed").Refused());
+  const std::optional<std::vector<UnsavedCommand>> unsaved = e.h.UnsavedCommands(e.s);
+  ASSERT_TRUE(unsaved.has_value());
+
+  OpsEnv other;  // MID is gone there
+  tvtest::WriteFile(other.dir / "squish.cfg",
+                    "; test node\r\n"
+                    "Address 2:450/1\r\n"
+                    "EchoArea ZETA zeta -$ -x2:450/30 2:450/10 30 50\r\n"
+                    "EchoArea ALPHA alpha -$ -y2:450/60 2:450/10 20\r\n"
+                    "EchoArea EMPTY empty -$\r\n");
+  tv::Messages said;
+  ASSERT_TRUE(Reload(other.s, other.h, said).ok());
+  const std::string theirs = other.Bytes();
+  std::vector<std::string> missed;
+  ReplayCommands(other.s, other.h, *unsaved, missed);
+  EXPECT_EQ(missed, (std::vector<std::string>{"MID: no such area (Toggle passthru)"}));
+  EXPECT_EQ(other.Links("ZETA"), "2:450/10R 2:450/30R 2:450/50");
+  EXPECT_EQ(other.s.store.LinkList.Find(A(2, 450, 20))->Name, "Renamed");
+  EXPECT_TRUE(other.s.store.SquishChanged && other.s.store.SqaChanged);
+
+  EXPECT_EQ(other.h.UndoText(), "Undo Edit name");
+  other.h.Undo(other.s);
+  EXPECT_EQ(other.h.UndoText(), "Undo Toggle R/O");
+  other.h.Undo(other.s);
+  EXPECT_FALSE(other.h.CanUndo());
+  EXPECT_EQ(other.Bytes(), theirs);
+  EXPECT_FALSE(other.s.store.SquishChanged || other.s.store.SqaChanged);
+}
+
+// A command that changed one field of a record makes only that field again: the fields the
+// other program changed in the same record meanwhile stay as it wrote them.
+TEST(Steps, ReplayKeepsTheOtherProgramsFieldsOfARecord) {
+  OpsEnv e;
+  const int zeta = e.Area("ZETA");
+  const tv::TAreaRec& z = e.s.store.Area(zeta);
+  e.h.Do(e.s, Command(SetPurge({{zeta, 200, z.SkipMsgs, z.MaxDays, z.SquishBase}})));
+  ASSERT_FALSE(EditLinkName(e.s, e.h, A(2, 450, 20), "Renamed").Refused());
+  const std::optional<std::vector<UnsavedCommand>> unsaved = e.h.UnsavedCommands(e.s);
+  ASSERT_TRUE(unsaved.has_value());
+
+  OpsEnv other;  // a purge age for ZETA, a new password for 2:450/20
+  std::string squish = tvtest::kOpsSquish, sqafix = tvtest::kOpsSqafix;
+  squish.replace(squish.find("zeta -$"), 7, "zeta -$ -$d30");
+  sqafix.replace(sqafix.find("pw20"), 4, "newpw");
+  tvtest::WriteFile(other.dir / "squish.cfg", squish);
+  tvtest::WriteFile(other.dir / "sqafix.cfg", sqafix);
+  tv::Messages said;
+  ASSERT_TRUE(Reload(other.s, other.h, said).ok());
+  std::vector<std::string> missed;
+  ReplayCommands(other.s, other.h, *unsaved, missed);
+  EXPECT_TRUE(missed.empty());
+  const tv::TAreaRec& oz = other.s.store.Area(other.Area("ZETA"));
+  EXPECT_EQ(oz.MaxMsgs, 200);
+  EXPECT_EQ(oz.MaxDays, 30);
+  const tv::TLinkRec* link = other.s.store.LinkList.Find(A(2, 450, 20));
+  EXPECT_EQ(link->Name, "Renamed");
+  EXPECT_EQ(link->Password, "newpw");
 }
 
 }  // namespace

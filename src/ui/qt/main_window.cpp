@@ -204,21 +204,24 @@ bool MainWindow::SaveLastChanges() {
       break;
   }
   // A save that failed or was cancelled stops the caller (the window stays open), so that
-  // nothing is lost; so does a reload, which shows the files as they now are.
+  // nothing is lost; so do a reload, which shows the files as they now are, and a merge, which
+  // shows them with the window's changes made again, unsaved.
   return Save(ops::SaveWhat::Both) == SaveOutcome::Saved;
 }
 
-Status MainWindow::ReloadFiles() {
+Status MainWindow::ReloadFiles(const std::function<void()>& onRead) {
   Messages said;
   const Status read = ops::Reload(s_, grids_.history, said);
   Speak(s_, said);
   if (!read.ok()) return read;
+  // The password list and the notes complete the store before anything is made on it or shown.
+  ReadSideFiles(s_, said);
+  Speak(s_, said);
+  if (onRead) onRead();
   ShowCaption();
   s_.platform.SetTitle(ApplicationTitle(s_));
   grids_.StartupFill();
   RefreshStatusBar();
-  ReadSideFiles(s_, said);
-  Speak(s_, said);
   return Status::Ok();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/session.h"
@@ -84,9 +85,10 @@ class MainWindow : public QMainWindow {
   // The save prompt: true when the window may close.
   bool FormCloseQuery();
   // Both configuration files read again (their changes by another program taken in, the
-  // window's dropped), then the window's start-up steps: caption, grids, password list, notes.
+  // window's dropped) with the password list and notes, then `onRead` on them (a merge makes
+  // the window's changes again there), then the window's start-up steps: caption, grids.
   // On failure the window keeps what it had.
-  Status ReloadFiles();
+  Status ReloadFiles(const std::function<void()>& onRead = {});
 
  signals:
   // The window has closed for good (after the save prompt): the run's shut-down is due.

@@ -123,6 +123,7 @@ ChangedAnswer QtPlatform::AskFileChanged(const std::string& text) {
   QPushButton* overwrite =
       box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
   QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::ResetRole);
+  QPushButton* merge = box.addButton(QStringLiteral("&Merge"), QMessageBox::ApplyRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);
@@ -130,6 +131,7 @@ ChangedAnswer QtPlatform::AskFileChanged(const std::string& text) {
   box.exec();
   if (box.clickedButton() == overwrite) return ChangedAnswer::Overwrite;
   if (box.clickedButton() == reload) return ChangedAnswer::Reload;
+  if (box.clickedButton() == merge) return ChangedAnswer::Merge;
   return ChangedAnswer::Cancel;
 }
 

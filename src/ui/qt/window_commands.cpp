@@ -168,8 +168,7 @@ void MainWindow::BuildToolBar() {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* a =
-        toolBar_->addAction(QIcon(QString::fromUtf8(b.icon)), QString::fromUtf8(b.hint));
+    QAction* a = toolBar_->addAction(QIcon(QString::fromUtf8(b.icon)), QString::fromUtf8(b.hint));
     a->setObjectName(QString::fromUtf8(b.name));
     a->setToolTip(QString::fromUtf8(b.hint));
     if (b.handler) {
@@ -196,7 +195,8 @@ bool MainWindow::Reported(const Status& st) {
 }
 
 SaveOutcome MainWindow::Save(ops::SaveWhat what) {
-  return RunWindowSave(s_, grids_.history, what, [this] { return ReloadFiles(); });
+  return RunWindowSave(s_, grids_.history, what,
+                       [this](const std::function<void()>& onRead) { return ReloadFiles(onRead); });
 }
 
 void MainWindow::SaveSquishCfg1Click() { Save(ops::SaveWhat::Squish); }

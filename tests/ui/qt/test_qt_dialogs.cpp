@@ -1,5 +1,6 @@
 // The real program's dialogs, driven as the operator would: the group chooser, the message
-// that scrolls, the password box, the progress window, and boxes wide enough for their titles.
+// that scrolls, the password box, the progress window, the question of a file changed by
+// another program, and boxes wide enough for their titles.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -139,6 +140,39 @@ TEST(GroupChooser, EveryLetterTwoStatesAndEscape) {
   EXPECT_EQ(a.boxes.boxes['Q' - 'A'], 1);  // as the operator left them
 }
 
+// The question of a file changed by another program: four buttons, each giving its answer;
+// Escape and the default button (Enter) are Cancel, which neither writes nor reads.
+TEST(FileChangedBox, EachButtonItsAnswerEscapeAndEnterCancel) {
+  tvtest::App();
+  tv::QtPlatform platform;
+  struct Case {
+    const char* button;  // clicked; nullptr: the key instead
+    Qt::Key key;
+    tv::ChangedAnswer answer;
+  };
+  using A = tv::ChangedAnswer;
+  const Case cases[] = {
+      {"&Overwrite", Qt::Key_unknown, A::Overwrite}, {"&Reload", Qt::Key_unknown, A::Reload},
+      {"&Merge", Qt::Key_unknown, A::Merge},         {"Cancel", Qt::Key_unknown, A::Cancel},
+      {nullptr, Qt::Key_Escape, A::Cancel},          {nullptr, Qt::Key_Return, A::Cancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button ? c.button : "key");
+    WhenShown([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      QStringList texts;
+      for (QAbstractButton* b : box->buttons()) texts << b->text();
+      texts.sort();
+      EXPECT_EQ(texts, QStringList({"&Merge", "&Overwrite", "&Reload", "Cancel"}));
+      if (!c.button) return QTest::keyClick(box, c.key);
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == c.button) return b->click();
+    });
+    EXPECT_EQ(platform.AskFileChanged("squish.cfg was changed by another program"), c.answer);
+  }
+}
+
 // A list of hundreds of tags scrolls in a read-only text; a short one is a plain message box.
 TEST(LongMessage, ScrollsOnlyWhenTheBoxWouldNotFit) {
   tvtest::App();
@@ -261,7 +295,7 @@ TEST(LinkChooser, FilterScrollAndTicks) {
     EXPECT_EQ(list->topLevelItem(7)->text(1), "Иван Петров");
     EXPECT_EQ(list->topLevelItem(7)->toolTip(0), "Иван Петров");
     list->topLevelItem(1)->setCheckState(0, Qt::Checked);  // 2:5020/101
-    filter->insert(QStringLiteral("иван"));  // by the name, without case
+    filter->insert(QStringLiteral("иван"));                // by the name, without case
     int shown = 0;
     for (int i = 0; i < list->topLevelItemCount(); ++i) shown += !list->topLevelItem(i)->isHidden();
     EXPECT_EQ(shown, 1);
