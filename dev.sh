@@ -16,9 +16,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="${TALLIVAR_BUILD_DIR:-$here/build}"
 # desktop-file-utils and man-db check the installed menu entry and manual page (a test);
 # libx11-dev and libxdamage-dev build the window benchmark, which watches the window from
-# outside.
+# outside; libdtl-dev diffs the review of a save.
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
-          libx11-dev libxdamage-dev fonts-dejavu-core xvfb xauth desktop-file-utils man-db)
+          libx11-dev libxdamage-dev libdtl-dev fonts-dejavu-core xvfb xauth desktop-file-utils
+          man-db)
 
 # Installs the packages above and any named as arguments.
 install_missing() {
