@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "config/readers.h"
 #include "sys/ascii.h"
@@ -54,23 +55,24 @@ struct Row {
 void AppendHunk(std::string& out, const std::vector<Row>& rows, size_t first, size_t last,
                 bool beforeEnds, bool afterEnds, size_t beforeLines, size_t afterLines) {
   size_t b0 = rows[first].before, a0 = rows[first].after, nb = 0, na = 0;
-  std::vector<std::string_view> names;
+  std::vector<std::string_view> names;  // the first few, in order
+  std::unordered_set<std::string_view> seen;
   for (size_t i = first; i <= last; ++i) {
     nb += rows[i].mark != '+';
     na += rows[i].mark != '-';
     if (rows[i].mark == ' ') continue;
     const std::string_view name = NameOf(rows[i].text);
-    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+    if (!name.empty() && seen.insert(name).second && names.size() < kNamesShown)
       names.push_back(name);
   }
   // A range of no lines names the line before it, as diff does.
   out += "@@ -" + std::to_string(nb ? b0 + 1 : b0) + "," + std::to_string(nb) + " +" +
          std::to_string(na ? a0 + 1 : a0) + "," + std::to_string(na) + " @@";
-  for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
+  for (size_t i = 0; i < names.size(); ++i) {
     out += i ? ", " : " ";
     out += names[i];
   }
-  if (names.size() > kNamesShown) out += " and " + std::to_string(names.size() - kNamesShown) + " more";
+  if (seen.size() > names.size()) out += " and " + std::to_string(seen.size() - names.size()) + " more";
   out += '\n';
   for (size_t i = first; i <= last; ++i) {
     out += rows[i].mark;
